@@ -1,22 +1,40 @@
 // Serial-port operations the link calls (POSIX termios underneath).
-// Ports are numbered 1 to 20; the device name says which tty opens.
+// Ports are numbered 1 to 20; the device name says which tty opens: "COMn" (as the
+// port listing names it, see visa.h and the README), or an absolute device path.
+// Every operation returns a status: >= 0 success (a byte count where noted), < 0 failure.
+// A port that fails or vanishes (an adapter pulled out) is closed by the layer; from
+// then on every operation on it returns RS232_ERROR_NOT_OPEN until it is opened again.
 #pragma once
 
 enum {
     LWRS_RECEIVE = 0x8000,   // receive event: at least the notify count of bytes waits
 };
 
+enum {
+    RS232_ERROR_BAD_PORT = -2,        // port number outside 1 to 20
+    RS232_ERROR_NOT_OPEN = -3,        // never opened, closed, or vanished
+    RS232_ERROR_NO_DEVICE = -4,       // the device name names no serial port
+    RS232_ERROR_OPEN_FAILED = -5,     // the device exists but cannot be opened or set up
+    RS232_ERROR_BAD_SETTING = -6,     // unsupported baud rate, parity, data or stop bits
+    RS232_ERROR_IO = -7,              // read or write failed (the port is then closed)
+};
+
 typedef void (*ComCallbackPtr)(int portNumber, int eventMask, void *callbackData);
 
+// parity 0 none, 1 odd, 2 even; dataBits 5 to 8; stopBits 1 or 2. The input queue
+// holds inputQueueSize bytes (what does not fit waits in the driver); a write is
+// accepted only as far as the output queue has room for it.
 int OpenComConfig(int portNumber, const char *deviceName, long baudRate, int parity,
                   int dataBits, int stopBits, int inputQueueSize, int outputQueueSize);
 int CloseCom(int portNumber);
 int ComWrt(int portNumber, const char *buffer, int count);   // bytes taken into the output queue
-int ComRd(int portNumber, char *buffer, int count);          // bytes read
+// Bytes read: fewer than count when the rest did not come within the read time-out (1 s).
+int ComRd(int portNumber, char *buffer, int count);
 int FlushInQ(int portNumber);
 int FlushOutQ(int portNumber);
 int GetOutQLen(int portNumber);                              // bytes still waiting to be sent
+int GetInQLen(int portNumber);                               // bytes waiting to be read
 // The callback runs from the event loop on the application's thread whenever at
-// least notifyCount bytes wait.
+// least notifyCount bytes wait. eventMask 0 removes it.
 int InstallComCallback(int portNumber, int eventMask, int notifyCount, int eventCharacter,
                        ComCallbackPtr callback, void *callbackData);

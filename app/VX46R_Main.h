@@ -1,0 +1,41 @@
+// Start-up and shut-down of the application: the three panels, the plot colours
+// of the frequency-response graph, the main-panel refresh and the copy source.
+#pragma once
+
+#include <cstdint>
+
+// Handles of the three panels of "VX46R.uir", written once by WinMain.
+extern int System_Main_Panel_Handle;
+extern int Device_Connect_Panel_Handle;
+extern int Device_Group_Reset_Panel_Handle;
+
+// Colour of EQ_Graph cursor k + 1 in element k: 0 low cut, 1..10 bands, 11 high cut.
+enum { EQ_Graph_Cursor_Count = 12 };
+extern int EQ_Graph_Cursor_Color[EQ_Graph_Cursor_Count];
+
+// The device whose settings the next paste copies, and whether a copy was made.
+extern uint32_t Copy_Source_Device;
+extern uint32_t Copy_Source_Armed;
+
+// The smallest screen the main panel fits on.
+enum {
+    Minimum_Screen_Height = 840,
+    Minimum_Screen_Width = 1440,
+};
+
+// The application's entry. Returns 0 after a normal run and when another copy
+// runs already, -1 when start-up fails; a screen below the minimum ends the
+// process at once with status 0.
+int WinMain(void *instance, void *previousInstance, char *commandLine, int showMode);
+
+// Steps of the numeric controls that the resource cannot express exactly.
+void voidMainPanel_Control_Init_Configure_Process(void);
+
+// The main window's close box (and the menu's Exit): closes the open port, ends the loop.
+int System_Main_Panel_Callback_Function(int panel, int event, void *callbackData, int eventData1,
+                                        int eventData2);
+
+// Redraws every editor and curve of the main panel from the slot Current_Device_Index,
+// in the one order start-up, device selection and the start of a search share.
+// with_band_icons: device selection also shows each band's filter-type icon.
+void voidMain_Panel_Refresh_Process(int with_band_icons);

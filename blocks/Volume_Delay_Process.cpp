@@ -1,0 +1,50 @@
+#include "Volume_Delay_Process.h"
+
+#include "Wire_Encoding.h"
+
+enum : uint32_t {
+    Volume_Slider_Last_Index = 500,
+    Volume_Slider_Minus_10dB_Index = 220,
+    Volume_Slider_Minus_50dB_Index = 420,
+};
+
+double dbVolume_Slider_Index_Map_to_dB_Val(uint32_t index)
+{
+    double level;
+    if (index <= Volume_Slider_Minus_10dB_Index) {
+        level = double(Volume_Slider_Minus_10dB_Index - index) * 0.1 - 10.0;
+    } else if (index <= Volume_Slider_Minus_50dB_Index) {
+        level = double(Volume_Slider_Minus_50dB_Index - index) * 0.2 - 50.0;
+    } else {
+        level = (double(Volume_Slider_Last_Index) - double(index)) * 0.5 - 90.0;
+    }
+    if (level < -90.0) {
+        return -90.0;
+    }
+    if (level > 12.0) {
+        return 12.0;
+    }
+    return level;
+}
+
+// Positions are counted in whole steps, so a level that lies on a position
+// (-10.2 dB, or 0.3 dB decoded as 903 * 0.1 - 90) maps to that position itself.
+uint32_t uiVolume_dB_Val_Map_to_Slider_Index(double volume_dB)
+{
+    double index;
+    if (volume_dB >= -10.0) {
+        index = dbWhole_Step_Count((12.0 - volume_dB) / 0.1);
+    } else if (volume_dB >= -50.0) {
+        index = double(Volume_Slider_Minus_50dB_Index) - dbWhole_Step_Count((volume_dB + 50.0) / 0.2);
+    } else {
+        index = double(Volume_Slider_Last_Index) - dbWhole_Step_Count((volume_dB + 90.0) * 2.0);
+    }
+    // Above +12 dB is the top position; NaN and below -90 dB the bottom one.
+    if (index < 0.0) {
+        return 0;
+    }
+    if (!(index <= double(Volume_Slider_Last_Index))) {
+        return Volume_Slider_Last_Index;
+    }
+    return uint32_t(index);
+}

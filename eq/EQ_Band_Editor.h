@@ -1,0 +1,22 @@
+// The EQ band editor: one implementation over a per-band table, with thin
+// per-band entry points (EQ1_... to EQ10_...) generated from one band list so
+// the panel resource and the other editors can call each band by its name.
+#pragma once
+
+#include <cstdint>
+
+// The band list every per-band name is generated from.
+#define EQ_BAND_LIST(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10)
+
+// The thirteen entries of a band's filter-type ring; entry m's parameter controls
+// call EQn_FTm_Parameter_CallBack.
+#define EQ_FILTER_TYPE_ENTRY_LIST(X, n) \
+    X(n, 0) X(n, 1) X(n, 2) X(n, 3) X(n, 4) X(n, 5) X(n, 6) X(n, 7) X(n, 8) X(n, 9) X(n, 10) X(n, 11) X(n, 12)
+
+// Makes every parameter control of band `band`'s (1..10) fifteen filter-type
+// groups invisible; the on/off button, the type ring and the icon stay.
+void voidEQ_Band_Filter_Type_Parameters_Hide_Process(uint32_t band);
+
+#define EQ_DECLARE_HIDE_PROCESS(n) void voidEQ##n##_Filter_Type_Parameters_Hide_Process(void);
+EQ_BAND_LIST(EQ_DECLARE_HIDE_PROCESS)
+#undef EQ_DECLARE_HIDE_PROCESS

@@ -1,0 +1,126 @@
+#include "Wire_Encoding.h"
+
+#include <cmath>
+
+// A grid value divided by its step lands within about 1e-12 of its step number;
+// anything farther off is a value between two grid points.
+static const double Whole_Step_Tolerance = 1e-9;
+
+double dbWhole_Step_Count(double quotient)
+{
+    double nearest = std::nearbyint(quotient);
+    if (std::fabs(quotient - nearest) <= Whole_Step_Tolerance) {
+        return nearest;
+    }
+    return std::trunc(quotient);
+}
+
+static int iWire_Encoding_Is_Stepped(Wire_Encoding_Kind kind)
+{
+    return kind == Gain_12dB_Code || kind == Level_15dB_Code || kind == Volume_dB_Code ||
+           kind == Q_Code || kind == Ripple_Code || kind == Ratio_Code;
+}
+
+uint32_t uiWire_Code_Encode(const Wire_Encoding &encoding, double value)
+{
+    if (encoding.Kind == Switch_Word) {
+        return value != 0.0 ? Switch_Word_Set : Switch_Word_Clear;
+    }
+    double quotient = (value + encoding.Offset) / encoding.Scale;
+    double count = iWire_Encoding_Is_Stepped(encoding.Kind) ? dbWhole_Step_Count(quotient)
+                                                             : std::trunc(quotient);
+    // Below the lowest code (or NaN) is the lowest code, not a wrapped-around one.
+    if (!(count >= double(encoding.Code_Min))) {
+        return encoding.Code_Min;
+    }
+    if (count >= double(encoding.Code_Max)) {
+        return encoding.Code_Max;
+    }
+    return uint32_t(count);
+}
+
+int iWire_Code_Accepted(const Wire_Encoding &encoding, uint32_t code)
+{
+    if (encoding.Kind == Switch_Word) {
+        return code == Switch_Word_Clear || code == Switch_Word_Set;
+    }
+    return code >= encoding.Code_Min && code <= encoding.Code_Max;
+}
+
+double dbWire_Code_Decode(const Wire_Encoding &encoding, uint32_t code)
+{
+    switch (encoding.Kind) {
+    case Switch_Word:
+        return code == Switch_Word_Set ? 1.0 : 0.0;
+    case Index_Code:
+    case Freq_Hz_Code:
+    case Plain_Code:
+        return double(code);
+    case Coefficient_Code: {
+        double value = double(code) * encoding.Scale - encoding.Offset;
+        return value > 100.0 ? 100.0 : value;
+    }
+    default:
+        return double(code) * encoding.Scale - encoding.Offset;
+    }
+}
+
+uint32_t uiSwitch_Word_Encode(uint32_t flag)
+{
+    return flag != 0 ? Switch_Word_Set : Switch_Word_Clear;
+}
+
+uint32_t uiIndex_Code_Encode(uint32_t index, uint32_t max)
+{
+    return index > max ? max : index;
+}
+
+uint32_t uiFreq_Hz_Code_Encode(double freq_Hz)
+{
+    return uiWire_Code_Encode(Freq_Hz_Code_Encoding(), freq_Hz);
+}
+
+uint32_t uiGain_12dB_Code_Encode(double gain_dB)
+{
+    return uiWire_Code_Encode(Gain_12dB_Code_Encoding(), gain_dB);
+}
+
+uint32_t uiLevel_15dB_Code_Encode(double level_dB)
+{
+    return uiWire_Code_Encode(Level_15dB_Code_Encoding(), level_dB);
+}
+
+uint32_t uiVolume_dB_Code_Encode(double volume_dB)
+{
+    return uiWire_Code_Encode(Volume_dB_Code_Encoding(), volume_dB);
+}
+
+uint32_t uiQ_Code_Encode(double q, uint32_t max)
+{
+    return uiWire_Code_Encode(Q_Code_Encoding(max), q);
+}
+
+uint32_t uiRipple_Code_Encode(double ripple_dB)
+{
+    return uiWire_Code_Encode(Ripple_Code_Encoding(), ripple_dB);
+}
+
+uint32_t uiRatio_Code_Encode(double ratio)
+{
+    return uiWire_Code_Encode(Ratio_Code_Encoding(), ratio);
+}
+
+uint32_t uiShifted_dB_Code_Encode(double value_dB, uint32_t shift, uint32_t max)
+{
+    return uiWire_Code_Encode(Shifted_dB_Code_Encoding(shift, max), value_dB);
+}
+
+uint32_t uiPlain_Code_Encode(double value, uint32_t min, uint32_t max)
+{
+    return uiWire_Code_Encode(Plain_Code_Encoding(min, max), value);
+}
+
+uint32_t uiCoefficient_Code_Encode(double coefficient)
+{
+    return uiWire_Code_Encode(Coefficient_Code_Encoding(), coefficient);
+}

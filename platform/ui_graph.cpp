@@ -1,0 +1,169 @@
+#include "ui_graph.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace vx46r::ui {
+
+namespace {
+
+QColor rgb(int c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+QString axis_text(double v)
+{
+    if (std::fabs(v) >= 1000 && std::fmod(v, 1000) == 0)
+        return QString::number(v / 1000) + "k";
+    return QString::number(v, 'g', 4);
+}
+
+// Ticks of a logarithmic axis: 1, 2, 5 of each decade in range.
+std::vector<double> log_ticks(double lo, double hi)
+{
+    std::vector<double> t;
+    if (lo <= 0 || hi <= lo)
+        return t;
+    for (double decade = std::pow(10.0, std::floor(std::log10(lo))); decade <= hi; decade *= 10)
+        for (double m : {1.0, 2.0, 5.0}) {
+            double v = decade * m;
+            if (v >= lo * 0.999 && v <= hi * 1.001)
+                t.push_back(v);
+        }
+    return t;
+}
+
+}  // namespace
+
+graph_widget::graph_widget(const graph_model &model, QWidget *parent) : QWidget(parent), model_(model)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QRectF graph_widget::plot_area() const
+{
+    const double left = 44, right = 10, top = 8, bottom = model_.xlabel.empty() ? 22 : 36;
+    return QRectF(left, top, std::max(10.0, width() - left - right), std::max(10.0, height() - top - bottom));
+}
+
+double graph_widget::map_x(double x, const QRectF &a) const
+{
+    double lo = model_.xmin, hi = model_.xmax, f;
+    if (model_.xlog && lo > 0 && hi > lo) {
+        f = (std::log10(std::max(x, 1e-300)) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
+    } else {
+        f = hi != lo ? (x - lo) / (hi - lo) : 0;
+    }
+    return a.left() + f * a.width();
+}
+
+double graph_widget::map_y(double y, const QRectF &a) const
+{
+    double lo = model_.ymin, hi = model_.ymax;
+    double f = hi != lo ? (y - lo) / (hi - lo) : 0;
+    return a.bottom() - f * a.height();
+}
+
+void graph_widget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    const QRectF a = plot_area();
+    p.fillRect(a, rgb(model_.plot_color));
+    p.setPen(palette().windowText().color());
+
+    // Grid and axis labels.
+    QPen grid(rgb(model_.grid_color), 1, Qt::DotLine);
+    std::vector<double> xt;
+    if (model_.xlog) {
+        xt = log_ticks(model_.xmin, model_.xmax);
+    } else {
+        for (int i = 0; i <= model_.xdivisions; ++i)
+            xt.push_back(model_.xmin + (model_.xmax - model_.xmin) * i / std::max(1, model_.xdivisions));
+    }
+    for (double v : xt) {
+        double px = map_x(v, a);
+        p.setPen(grid);
+        p.drawLine(QPointF(px, a.top()), QPointF(px, a.bottom()));
+        p.setPen(palette().windowText().color());
+        p.drawText(QRectF(px - 30, a.bottom() + 2, 60, 14), Qt::AlignHCenter | Qt::AlignTop, axis_text(v));
+    }
+    for (int i = 0; i <= model_.ydivisions; ++i) {
+        double v = model_.ymin + (model_.ymax - model_.ymin) * i / std::max(1, model_.ydivisions);
+        double py = map_y(v, a);
+        p.setPen(grid);
+        p.drawLine(QPointF(a.left(), py), QPointF(a.right(), py));
+        p.setPen(palette().windowText().color());
+        p.drawText(QRectF(0, py - 7, a.left() - 4, 14), Qt::AlignRight | Qt::AlignVCenter, axis_text(v));
+    }
+    if (!model_.xlabel.empty())
+        p.drawText(QRectF(a.left(), a.bottom() + 16, a.width(), 16), Qt::AlignHCenter,
+                   QString::fromStdString(model_.xlabel));
+    if (!model_.ylabel.empty()) {
+        p.save();
+        p.translate(10, a.center().y());
+        p.rotate(-90);
+        p.drawText(QRectF(-a.height() / 2, -10, a.height(), 14), Qt::AlignHCenter,
+                   QString::fromStdString(model_.ylabel));
+        p.restore();
+    }
+
+    p.setClipRect(a);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const plot &pl : model_.plots) {
+        const QColor col = rgb(pl.color);
+        const size_t n = std::min(pl.x.size(), pl.y.size());
+        Qt::PenStyle ls = pl.line_style == VAL_DOT ? Qt::DotLine : Qt::SolidLine;
+        if (pl.plot_style == VAL_BASE_ZERO_VERTICAL_BAR || pl.plot_style == VAL_VERTICAL_BAR) {
+            // Bars reach from the zero line (or the bottom of the axis) to each point, each
+            // as wide as the step to its neighbour so a dense curve reads as a filled area.
+            double base = pl.plot_style == VAL_BASE_ZERO_VERTICAL_BAR ? map_y(0, a) : a.bottom();
+            QColor fill = col;
+            if (pl.plot_style == VAL_BASE_ZERO_VERTICAL_BAR)
+                fill.setAlpha(110);
+            for (size_t i = 0; i < n; ++i) {
+                double px = map_x(pl.x[i], a), py = map_y(pl.y[i], a);
+                double half = 1.0;
+                if (pl.plot_style == VAL_BASE_ZERO_VERTICAL_BAR && n > 1) {
+                    double next = i + 1 < n ? map_x(pl.x[i + 1], a) : px;
+                    double prev = i > 0 ? map_x(pl.x[i - 1], a) : px;
+                    half = std::max(0.5, (next - prev) / 4.0 + 0.5);
+                }
+                p.fillRect(QRectF(px - half, std::min(base, py), 2 * half, std::fabs(base - py)), fill);
+            }
+        } else if (n > 0) {
+            QPainterPath path(QPointF(map_x(pl.x[0], a), map_y(pl.y[0], a)));
+            for (size_t i = 1; i < n; ++i)
+                path.lineTo(map_x(pl.x[i], a), map_y(pl.y[i], a));
+            p.setPen(QPen(col, pl.plot_style == VAL_FAT_LINE ? 3 : 1, ls));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(path);
+        }
+        if (pl.point_style == VAL_SMALL_SOLID_SQUARE)
+            for (size_t i = 0; i < n; ++i)
+                p.fillRect(QRectF(map_x(pl.x[i], a) - 1.5, map_y(pl.y[i], a) - 1.5, 3, 3), col);
+    }
+
+    for (const auto &[number, c] : model_.cursors) {
+        (void)number;
+        double px = map_x(c.x, a), py = map_y(c.y, a);
+        p.setPen(QPen(rgb(c.color), 1, Qt::DashLine));
+        p.drawLine(QPointF(px, a.top()), QPointF(px, a.bottom()));
+        p.setPen(QPen(rgb(c.color), 1));
+        p.setBrush(rgb(c.color));
+        p.drawEllipse(QPointF(px, py), 3.5, 3.5);
+    }
+    for (const auto &[number, an] : model_.annotations) {
+        (void)number;
+        if (an.text.empty())
+            continue;
+        double px = map_x(an.x, a), py = map_y(an.y, a);
+        p.setPen(rgb(an.color));
+        p.drawText(QPointF(px + 5, py - 5), QString::fromStdString(an.text));
+    }
+    p.setClipping(false);
+    p.setPen(palette().mid().color());
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(a);
+}
+
+}  // namespace vx46r::ui

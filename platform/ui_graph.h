@@ -1,0 +1,25 @@
+// The graph control: axes (a logarithmic x axis when asked), plots, cursors and
+// annotations drawn with QPainter from the control's graph_model.
+#pragma once
+
+#include <QWidget>
+
+#include "ui_internal.h"
+
+namespace vx46r::ui {
+
+class graph_widget : public QWidget {
+public:
+    graph_widget(const graph_model &model, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QRectF plot_area() const;
+    double map_x(double x, const QRectF &area) const;
+    double map_y(double y, const QRectF &area) const;
+    const graph_model &model_;
+};
+
+}  // namespace vx46r::ui

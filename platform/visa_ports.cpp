@@ -1,0 +1,223 @@
+// The serial devices of this PC and their COM numbers (rule: visa_ports.h, README).
+#include "visa_ports.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vx46r::ports {
+namespace {
+
+std::mutex roots_mutex;
+Roots current_roots;
+
+Roots roots_now()
+{
+    std::lock_guard<std::mutex> lock(roots_mutex);
+    return current_roots;
+}
+
+bool exists(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string read_first_line(const std::string &path)
+{
+    std::string text;
+    if (FILE *f = std::fopen(path.c_str(), "r")) {
+        char line[512];
+        if (std::fgets(line, sizeof line, f))
+            text = line;
+        std::fclose(f);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+struct Kind {
+    const char *prefix;
+    int first_com;
+    int count;
+    bool needs_uart_type;   // ttyS* nodes exist for every possible 8250 port; only typed ones are real
+};
+constexpr Kind kinds[] = {
+    {"ttyS", 1, 4, true},
+    {"ttyUSB", 5, 8, false},
+    {"ttyACM", 13, 4, false},
+};
+
+// A kernel tty with hardware behind it: its class entry has a device, a ttyS port a
+// known UART type (type 0 is "no UART here"), and its device node is present.
+bool hardware_present(const Roots &r, const std::string &name, const Kind &kind)
+{
+    const std::string cls = r.sys + "/class/tty/" + name;
+    if (!exists(cls + "/device"))
+        return false;
+    if (kind.needs_uart_type) {
+        const std::string type = read_first_line(cls + "/type");
+        if (type.empty() || type == "0")
+            return false;
+    }
+    return exists(r.dev + "/" + name);
+}
+
+std::string entry_path(const std::string &dir, int com)
+{
+    return dir + "/COM" + std::to_string(com);
+}
+
+// A published entry counts only while its publisher holds the lock on it.
+bool entry_is_live(int fd)
+{
+    struct flock lk;
+    std::memset(&lk, 0, sizeof lk);
+    lk.l_type = F_WRLCK;
+    lk.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &lk) != 0)
+        return false;
+    return lk.l_type != F_UNLCK;
+}
+
+std::string published_device(const std::string &dir, int com)
+{
+    const int fd = ::open(entry_path(dir, com).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string device;
+    if (entry_is_live(fd)) {
+        char buf[512];
+        const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+        if (n > 0) {
+            device.assign(buf, static_cast<std::size_t>(n));
+            while (!device.empty() && (device.back() == '\n' || device.back() == ' '))
+                device.pop_back();
+        }
+    }
+    ::close(fd);
+    if (!device.empty() && !exists(device))
+        device.clear();
+    return device;
+}
+
+std::string publish_dir_of(const Roots &r)
+{
+    return r.publish.empty() ? publish_dir() : r.publish;
+}
+
+}  // namespace
+
+void set_roots(const Roots &roots)
+{
+    std::lock_guard<std::mutex> lock(roots_mutex);
+    current_roots = roots;
+}
+
+void reset_roots()
+{
+    set_roots(Roots{});
+}
+
+std::string publish_dir()
+{
+    if (const char *dir = std::getenv("VX46R_PORT_DIR"); dir && *dir)
+        return dir;
+    if (const char *run = std::getenv("XDG_RUNTIME_DIR"); run && *run && exists(run))
+        return std::string(run) + "/vx46r-ports";
+    return "/tmp/vx46r-ports-" + std::to_string(::getuid());
+}
+
+std::vector<Serial_Port> list_serial_ports()
+{
+    const Roots r = roots_now();
+    std::vector<Serial_Port> found;
+    for (const Kind &kind : kinds) {
+        for (int i = 0; i < kind.count; ++i) {
+            const std::string name = kind.prefix + std::to_string(i);
+            if (hardware_present(r, name, kind))
+                found.push_back({kind.first_com + i, r.dev + "/" + name, name});
+        }
+    }
+    const std::string dir = publish_dir_of(r);
+    for (int com = first_virtual_com; com <= last_virtual_com; ++com) {
+        std::string device = published_device(dir, com);
+        if (!device.empty())
+            found.push_back({com, std::move(device), "virtual"});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Serial_Port &a, const Serial_Port &b) { return a.com < b.com; });
+    return found;
+}
+
+std::string device_for_com(int com)
+{
+    if (com >= first_virtual_com && com <= last_virtual_com)
+        return published_device(publish_dir_of(roots_now()), com);
+    for (const Serial_Port &p : list_serial_ports())
+        if (p.com == com)
+            return p.device;
+    return {};
+}
+
+Published_Port::Published_Port(const std::string &device, int com)
+{
+    const std::string dir = publish_dir_of(roots_now());
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        error_ = "cannot create " + dir + ": " + std::strerror(errno);
+        return;
+    }
+    const int first = com ? com : first_virtual_com;
+    const int last = com ? com : last_virtual_com;
+    if (first < first_virtual_com || last > last_virtual_com) {
+        error_ = "virtual ports are COM" + std::to_string(first_virtual_com) + " to COM" +
+                 std::to_string(last_virtual_com);
+        return;
+    }
+    for (int n = first; n <= last; ++n) {
+        const std::string path = entry_path(dir, n);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            error_ = "cannot create " + path + ": " + std::strerror(errno);
+            continue;
+        }
+        struct flock lk;
+        std::memset(&lk, 0, sizeof lk);
+        lk.l_type = F_WRLCK;
+        lk.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &lk) != 0) {
+            error_ = "COM" + std::to_string(n) + " is published by another simulator";
+            ::close(fd);
+            continue;
+        }
+        const std::string text = device + "\n";
+        if (::ftruncate(fd, 0) != 0 ||
+            ::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
+            error_ = "cannot write " + path;
+            ::close(fd);
+            continue;
+        }
+        fd_ = fd;
+        com_ = n;
+        path_ = path;
+        error_.clear();
+        return;
+    }
+}
+
+Published_Port::~Published_Port()
+{
+    if (fd_ >= 0) {
+        ::unlink(path_.c_str());
+        ::close(fd_);
+    }
+}
+
+}  // namespace vx46r::ports

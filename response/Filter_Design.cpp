@@ -1,0 +1,71 @@
+#include "Filter_Design.h"
+
+#include "userint.h"
+
+#include <cmath>
+
+namespace filter_design {
+
+namespace {
+
+Filter_Response_Section normalised(double b0, double b1, double b2, double a0, double a1,
+                                   double a2, double gain)
+{
+    return {b0 / a0 * gain, b1 / a0 * gain, b2 / a0 * gain, a1 / a0, a2 / a0};
+}
+
+// high_pass picks the low-pass to high-pass mapping of the analogue prototype.
+Filter_Response_Section chebyshev(double w0, double ripple_dB, double gain, bool high_pass)
+{
+    const double pi = Pi();
+    const double k = std::tan(w0 * 0.5);
+    const double eps = std::pow(std::pow(10.0, ripple_dB * 0.1) - 1.0, 0.5);
+    const double sigma = std::sinh(0.5 * std::log(std::pow(1.0 / (eps * eps) + 1.0, 0.5) + 1.0 / eps));
+    const double theta = pi * 0.25 * 3.0;
+    const double c_theta = std::cos(theta);
+    const double s_theta = std::sin(theta);
+    const double g = std::pow(1.0 / (eps * eps + 1.0), 0.5);
+    const double scale = high_pass ? 1.0 / k : k;
+    const double x = sigma * scale;
+    const double y = s_theta * scale;
+    const double p = x * x + y * y;
+    const double d = 1.0 - 2.0 * c_theta * x + p;
+    const double b0 = g * p / d;
+    const double b1 = high_pass ? -2.0 * b0 : 2.0 * b0;
+    const double a1 = high_pass ? -2.0 * (p - 1.0) / d : 2.0 * (p - 1.0) / d;
+    const double a2 = (1.0 + 2.0 * c_theta * x + p) / d;
+    return {b0 * gain, b1 * gain, b0 * gain, a1, a2};
+}
+
+}  // namespace
+
+Filter_Response_Section cookbook_lpf(double w0, double alpha, double gain)
+{
+    const double cw = std::cos(w0);
+    return normalised((1.0 - cw) / 2.0, 1.0 - cw, (1.0 - cw) / 2.0, 1.0 + alpha, -2.0 * cw,
+                      1.0 - alpha, gain);
+}
+
+Filter_Response_Section cookbook_hpf(double w0, double alpha, double gain)
+{
+    const double cw = std::cos(w0);
+    return normalised((1.0 + cw) / 2.0, -(1.0 + cw), (1.0 + cw) / 2.0, 1.0 + alpha, -2.0 * cw,
+                      1.0 - alpha, gain);
+}
+
+Filter_Response_Section chebyshev_lpf(double w0, double ripple_dB, double gain)
+{
+    return chebyshev(w0, ripple_dB, gain, false);
+}
+
+Filter_Response_Section chebyshev_hpf(double w0, double ripple_dB, double gain)
+{
+    return chebyshev(w0, ripple_dB, gain, true);
+}
+
+double butterworth_alpha(double w0)
+{
+    return std::sin(w0) / (2.0 / std::sqrt(2.0));
+}
+
+}  // namespace filter_design

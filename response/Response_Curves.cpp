@@ -1,0 +1,84 @@
+#include "Response_Curves.h"
+
+#include "Device_Store.h"
+#include "VX46R_Main.h"
+
+static_assert(Response_Curve_Slot_Count == Device_Slot_Count, "one curve row per device slot");
+static_assert(int(EQ_Graph_Block_Count) == int(EQ_Graph_Cursor_Count), "one graph cursor per block");
+
+// Curve rows start at 0 dB; the defaults and the generators rewrite them.
+double LC_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+double EQ1_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+double EQ2_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+double EQ3_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+double EQ4_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+double EQ5_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+double EQ6_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+double EQ7_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+double EQ8_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+double EQ9_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+double EQ10_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+double HC_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+double Total_EQ_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+
+// Every handle starts as no plot.
+#define NO_PLOT_ROW                                                                             \
+    {                                                                                           \
+        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, \
+            -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1                                          \
+    }
+int LC_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+int EQ1_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+int EQ2_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+int EQ3_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+int EQ4_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+int EQ5_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+int EQ6_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+int EQ7_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+int EQ8_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+int EQ9_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+int EQ10_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+int HC_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+int Total_EQ_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+
+double Compressor_Noise_Curve_X_Axis_Data[Response_Curve_Slot_Count][Compressor_Noise_Curve_Point_Count];
+double Compressor_Noise_Curve_Y_Axis_Data[Response_Curve_Slot_Count][Compressor_Noise_Curve_Point_Count];
+int Compressor_Noise_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+#undef NO_PLOT_ROW
+
+double (*const EQ_Band_Freq_Response_Y_Axis_Data[10])[Freq_Response_Point_Count] = {
+    EQ1_Filter_Freq_Response_Y_Axis_Data, EQ2_Filter_Freq_Response_Y_Axis_Data,
+    EQ3_Filter_Freq_Response_Y_Axis_Data, EQ4_Filter_Freq_Response_Y_Axis_Data,
+    EQ5_Filter_Freq_Response_Y_Axis_Data, EQ6_Filter_Freq_Response_Y_Axis_Data,
+    EQ7_Filter_Freq_Response_Y_Axis_Data, EQ8_Filter_Freq_Response_Y_Axis_Data,
+    EQ9_Filter_Freq_Response_Y_Axis_Data, EQ10_Filter_Freq_Response_Y_Axis_Data,
+};
+
+int *const EQ_Band_Curve_Plot_Handle[10] = {
+    EQ1_Filter_Curve_Plot_Handle, EQ2_Filter_Curve_Plot_Handle, EQ3_Filter_Curve_Plot_Handle,
+    EQ4_Filter_Curve_Plot_Handle, EQ5_Filter_Curve_Plot_Handle, EQ6_Filter_Curve_Plot_Handle,
+    EQ7_Filter_Curve_Plot_Handle, EQ8_Filter_Curve_Plot_Handle, EQ9_Filter_Curve_Plot_Handle,
+    EQ10_Filter_Curve_Plot_Handle,
+};
+
+double (*const EQ_Graph_Block_Freq_Response_Y_Axis_Data[EQ_Graph_Block_Count])[Freq_Response_Point_Count] = {
+    LC_Filter_Freq_Response_Y_Axis_Data,  EQ1_Filter_Freq_Response_Y_Axis_Data,
+    EQ2_Filter_Freq_Response_Y_Axis_Data, EQ3_Filter_Freq_Response_Y_Axis_Data,
+    EQ4_Filter_Freq_Response_Y_Axis_Data, EQ5_Filter_Freq_Response_Y_Axis_Data,
+    EQ6_Filter_Freq_Response_Y_Axis_Data, EQ7_Filter_Freq_Response_Y_Axis_Data,
+    EQ8_Filter_Freq_Response_Y_Axis_Data, EQ9_Filter_Freq_Response_Y_Axis_Data,
+    EQ10_Filter_Freq_Response_Y_Axis_Data, HC_Filter_Freq_Response_Y_Axis_Data,
+};
+
+int *const EQ_Graph_Block_Curve_Plot_Handle[EQ_Graph_Block_Count] = {
+    LC_Filter_Curve_Plot_Handle,  EQ1_Filter_Curve_Plot_Handle, EQ2_Filter_Curve_Plot_Handle,
+    EQ3_Filter_Curve_Plot_Handle, EQ4_Filter_Curve_Plot_Handle, EQ5_Filter_Curve_Plot_Handle,
+    EQ6_Filter_Curve_Plot_Handle, EQ7_Filter_Curve_Plot_Handle, EQ8_Filter_Curve_Plot_Handle,
+    EQ9_Filter_Curve_Plot_Handle, EQ10_Filter_Curve_Plot_Handle, HC_Filter_Curve_Plot_Handle,
+};
+
+// Nothing the user does on the graph changes a setting.
+int EQ_Graph_CallBack(int, int, int, void *, int, int)
+{
+    return 0;
+}

@@ -1,0 +1,84 @@
+// Curve rows and plot handles of the frequency-response graph and of the
+// dynamics transfer graph, one row and one handle per device slot, and the
+// routines that draw a block's curve and the total curve on EQ_Graph.
+//
+// A plot handle > 0 names a live plot; -1 (and 0) mean none. Only the slot of
+// Current_Device_Index is ever drawn.
+#pragma once
+
+#include "Freq_Response.h"
+
+// Rows per curve table: one per device slot (slot 0 = no device, 1..32 = bus addresses).
+constexpr int Response_Curve_Slot_Count = 33;
+// Points of the noise gate / compressor transfer curve, -135 dB to +21 dB.
+constexpr int Compressor_Noise_Curve_Point_Count = 157;
+
+// ---- frequency-response curves (dB on Freq_Response_X_Axis_Data) -----------
+extern double LC_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+extern double EQ1_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+extern double EQ2_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+extern double EQ3_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+extern double EQ4_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+extern double EQ5_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+extern double EQ6_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+extern double EQ7_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+extern double EQ8_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+extern double EQ9_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+extern double EQ10_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+extern double HC_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+extern double Total_EQ_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+
+extern int LC_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
+extern int EQ1_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
+extern int EQ2_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
+extern int EQ3_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
+extern int EQ4_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
+extern int EQ5_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
+extern int EQ6_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
+extern int EQ7_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
+extern int EQ8_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
+extern int EQ9_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
+extern int EQ10_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
+extern int HC_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
+extern int Total_EQ_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
+
+// ---- the twelve blocks of EQ_Graph, by block number ------------------------
+// Block k draws in EQ_Graph_Cursor_Color[k] and owns cursor and annotation k + 1:
+// 0 is the low cut, 1..10 are EQ bands 1..10, 11 is the high cut.
+enum {
+    EQ_Graph_LC_Block = 0,
+    EQ_Graph_HC_Block = 11,
+    EQ_Graph_Block_Count = 12,
+};
+constexpr int EQ_Graph_Band_Block(int band) { return band; }   // band 1..10
+
+extern double (*const EQ_Graph_Block_Freq_Response_Y_Axis_Data[EQ_Graph_Block_Count])[Freq_Response_Point_Count];
+extern int *const EQ_Graph_Block_Curve_Plot_Handle[EQ_Graph_Block_Count];
+
+// Band n (1..10) at index n - 1: the band code indexes these, never EQn_ names.
+extern double (*const EQ_Band_Freq_Response_Y_Axis_Data[10])[Freq_Response_Point_Count];
+extern int *const EQ_Band_Curve_Plot_Handle[10];
+
+// ---- dynamics transfer curve (Compressor_Noise_Graph) ----------------------
+extern double Compressor_Noise_Curve_X_Axis_Data[Response_Curve_Slot_Count][Compressor_Noise_Curve_Point_Count];
+extern double Compressor_Noise_Curve_Y_Axis_Data[Response_Curve_Slot_Count][Compressor_Noise_Curve_Point_Count];
+extern int Compressor_Noise_Curve_Plot_Handle[Response_Curve_Slot_Count];
+
+// ---- drawing on EQ_Graph ----------------------------------------------------
+// Replaces the plot of block `block` for the current slot with its row (which the
+// caller has just written with the block's generator), stores the new handle, and
+// moves the block's cursor and annotation to (x, y).
+void voidEQ_Graph_Block_Curve_Replot_Process(int block, double x, double y);
+
+// Removes the plot of block `block` for the current slot (handle := -1) and leaves
+// its row as it is. A band's cursor keeps its x and drops to 0 dB, its annotation
+// following; the low cut's cursor goes to (20 Hz, 0 dB), the high cut's to
+// (20000 Hz, 0 dB), their annotations stay.
+void voidEQ_Graph_Block_Curve_Remove_Process(int block);
+
+// Sums the rows of the switched-on blocks of the current slot into its total row
+// and replaces the total's plot (a cyan fat line).
+void voidTotal_EQ_Filter_Freq_Response_Curve_Display(void);
+
+int EQ_Graph_CallBack(int panel, int control, int event, void *callbackData, int eventData1,
+                      int eventData2);

@@ -1,0 +1,466 @@
+#include "sim_bus.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/prctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "RS485_Frame.h"
+#include "RS485_Parameter_Id.h"
+#include "visa_ports.h"
+
+namespace vx46r::sim {
+
+using steady = std::chrono::steady_clock;
+
+namespace {
+
+constexpr uint8_t header[5] = {'R', 'S', '4', '8', '5'};
+constexpr uint8_t call_cmd = 0x00;
+constexpr uint8_t pass_cmd = 0xAA;
+constexpr uint8_t tail = 0x0A;
+
+void make_raw(int fd, long baud)
+{
+    termios t;
+    if (::tcgetattr(fd, &t) != 0)
+        return;
+    ::cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    if (baud == 115200) {
+        ::cfsetispeed(&t, B115200);
+        ::cfsetospeed(&t, B115200);
+    }
+    ::tcsetattr(fd, TCSANOW, &t);
+}
+
+std::string ten_bytes(const uint8_t *p)
+{
+    std::size_t n = 0;
+    while (n < 10 && p[n] != 0)
+        ++n;
+    return std::string(reinterpret_cast<const char *>(p), n);
+}
+
+Frame_Bytes answer_frame(int address, int id, const Processor_State &s, uint32_t code)
+{
+    Frame_Bytes f{};
+    std::memcpy(f.data(), header, 5);
+    f[5] = uint8_t(address);
+    f[6] = pass_cmd;
+    f[7] = uint8_t(id >> 8);
+    f[8] = uint8_t(id);
+    if (id == Device_Identity_Text_Id || id == Device_Name_Id) {
+        const std::string &text = id == Device_Identity_Text_Id ? s.identity : s.name;
+        std::memcpy(&f[9], text.data(), std::min<std::size_t>(text.size(), 10));
+    } else {
+        f[9] = uint8_t(code >> 24);
+        f[10] = uint8_t(code >> 16);
+        f[11] = uint8_t(code >> 8);
+        f[12] = uint8_t(code);
+    }
+    f[19] = tail;
+    return f;
+}
+
+}  // namespace
+
+bool Frame::well_formed() const
+{
+    return std::memcmp(bytes.data(), header, 5) == 0 && bytes[19] == tail;
+}
+
+struct Bus::Publication {
+    ports::Published_Port port;
+    Publication(const std::string &device, int com) : port(device, com) {}
+};
+
+Bus::Bus(Bus_Options options) : options_(std::move(options))
+{
+    const long baud = options_.baud > 0 ? options_.baud : 115200;
+    byte_time_ = std::chrono::nanoseconds(10'000'000'000LL / baud);
+    if (options_.device.empty()) {
+        line_fd_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        char name[128] = {};
+        if (line_fd_ < 0 || ::grantpt(line_fd_) != 0 || ::unlockpt(line_fd_) != 0 ||
+            ::ptsname_r(line_fd_, name, sizeof name) != 0) {
+            error_ = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
+            return;
+        }
+        port_path_ = name;
+        keep_fd_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (keep_fd_ < 0) {
+            error_ = "cannot open " + port_path_ + ": " + std::strerror(errno);
+            return;
+        }
+        // Raw from the start, so nothing is echoed before the application sets the port up.
+        make_raw(keep_fd_, baud);
+    } else {
+        line_fd_ = ::open(options_.device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (line_fd_ < 0) {
+            error_ = "cannot open " + options_.device + ": " + std::strerror(errno);
+            return;
+        }
+        make_raw(line_fd_, baud);
+        port_path_ = options_.device;
+    }
+    ::fcntl(line_fd_, F_SETFL, ::fcntl(line_fd_, F_GETFL) | O_NONBLOCK);
+    wake_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (options_.publish_com >= 0 && options_.device.empty()) {
+        publication_ = std::make_unique<Publication>(port_path_, options_.publish_com);
+        if (!publication_->port.ok()) {
+            error_ = publication_->port.error();
+            return;
+        }
+    }
+    thread_ = std::thread([this] { run(); });
+}
+
+Bus::~Bus()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake();
+    if (thread_.joinable())
+        thread_.join();
+    publication_.reset();
+    for (int fd : {line_fd_, keep_fd_, wake_fd_})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+int Bus::com() const
+{
+    return publication_ && publication_->port.ok() ? publication_->port.com() : 0;
+}
+
+void Bus::wake()
+{
+    if (wake_fd_ >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wake_fd_, &one, sizeof one);
+    }
+}
+
+void Bus::add_processor(int address, const std::string &identity, const std::string &name)
+{
+    if (address < 1 || address > max_address)
+        return;
+    auto p = std::make_unique<Processor>();
+    p->state.identity = (identity.empty() ? std::string("VX46R") : identity).substr(0, 10);
+    p->state.name = (name.empty() ? "DSP " + std::to_string(address) : name).substr(0, 10);
+    p->state.codes = factory_codes();
+    std::lock_guard<std::mutex> lock(mutex_);
+    processors_[address] = std::move(p);
+}
+
+void Bus::remove_processor(int address)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (address >= 1 && address <= max_address)
+        processors_[address].reset();
+}
+
+bool Bus::has_processor(int address) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return address >= 1 && address <= max_address && processors_[address];
+}
+
+Processor_State Bus::processor(int address) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (address < 1 || address > max_address || !processors_[address])
+        return {};
+    return processors_[address]->state;
+}
+
+uint32_t Bus::code(int address, int id) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (address < 1 || address > max_address || !processors_[address] || id < 0 ||
+        id >= parameter_id_count)
+        return 0;
+    return processors_[address]->state.codes[id];
+}
+
+void Bus::set_code(int address, int id, uint32_t code)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (address >= 1 && address <= max_address && processors_[address] && id >= 0 &&
+        id < parameter_id_count)
+        processors_[address]->state.codes[id] = code;
+}
+
+void Bus::set_name(int address, const std::string &name)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (address >= 1 && address <= max_address && processors_[address])
+        processors_[address]->state.name = name.substr(0, 10);
+}
+
+void Bus::inject(int address, const Fault &fault)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (address >= 1 && address <= max_address && processors_[address])
+        processors_[address]->faults.push_back(fault);
+}
+
+void Bus::fall_silent_after(int address, int answers)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (address >= 1 && address <= max_address && processors_[address])
+        processors_[address]->silent_after =
+            answers < 0 ? -1 : processors_[address]->state.answers + answers;
+}
+
+void Bus::clear_faults(int address)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (address >= 1 && address <= max_address && processors_[address]) {
+        processors_[address]->faults.clear();
+        processors_[address]->silent_after = -1;
+    }
+}
+
+std::vector<Frame> Bus::frames() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return frames_;
+}
+
+std::size_t Bus::frame_count() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return frames_.size();
+}
+
+void Bus::clear_frames()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    frames_.clear();
+}
+
+bool Bus::wait_for_frames(std::size_t count, int timeout_ms) const
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return frames_cv_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                               [&] { return frames_.size() >= count; });
+}
+
+void Bus::unplug()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        unplugged_ = true;
+    }
+    wake();
+    // Wait until the serving thread has let go of the line.
+    for (int i = 0; i < 1000; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (line_fd_ < 0)
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void Bus::run()
+{
+    // Byte pacing sleeps to absolute deadlines 87 us apart; the default timer slack
+    // of 50 us would blur them.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    uint8_t buf[512];
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stop_)
+                return;
+            if (unplugged_) {
+                // Closing both ends of the pseudo-terminal is the adapter coming out.
+                ::close(line_fd_);
+                line_fd_ = -1;
+                if (keep_fd_ >= 0)
+                    ::close(keep_fd_);
+                keep_fd_ = -1;
+                publication_.reset();
+                unplugged_ = false;
+            }
+        }
+        pollfd fds[2] = {{wake_fd_, POLLIN, 0}, {line_fd_, POLLIN, 0}};
+        const int nfds = line_fd_ >= 0 ? 2 : 1;
+        if (::poll(fds, nfds, -1) < 0 && errno != EINTR)
+            return;
+        if (fds[0].revents & POLLIN) {
+            uint64_t v;
+            [[maybe_unused]] ssize_t n = ::read(wake_fd_, &v, sizeof v);
+        }
+        if (nfds < 2 || !(fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
+            continue;
+        const ssize_t n = ::read(line_fd_, buf, sizeof buf);
+        if (n > 0) {
+            take_bytes(buf, static_cast<std::size_t>(n), steady::now());
+        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+            // The given device went away; wait for the stop instead of spinning on it.
+            std::lock_guard<std::mutex> lock(mutex_);
+            ::close(line_fd_);
+            line_fd_ = -1;
+        }
+    }
+}
+
+void Bus::take_bytes(const uint8_t *bytes, std::size_t n, steady::time_point t)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        // A byte written at t is on the far side one byte time after the line is free.
+        const steady::time_point start = std::max(t, inbound_free_);
+        inbound_free_ = start + byte_time_;
+        pending_.push_back(bytes[i]);
+        pending_done_.push_back(inbound_free_);
+    }
+    for (;;) {
+        // Frames are found by their header; whatever comes before one is line noise.
+        std::size_t h = 0;
+        while (h < pending_.size() && pending_[h] != header[0])
+            ++h;
+        if (h + 5 <= pending_.size() && std::memcmp(&pending_[h], header, 5) != 0)
+            ++h;   // an 'R' that does not start "RS485"
+        if (h > 0) {
+            pending_.erase(pending_.begin(), pending_.begin() + long(h));
+            pending_done_.erase(pending_done_.begin(), pending_done_.begin() + long(h));
+            continue;
+        }
+        if (pending_.size() < std::size_t(frame_length))
+            return;
+        Frame f;
+        std::copy(pending_.begin(), pending_.begin() + frame_length, f.bytes.begin());
+        const steady::time_point done = pending_done_[frame_length - 1];
+        pending_.erase(pending_.begin(), pending_.begin() + frame_length);
+        pending_done_.erase(pending_done_.begin(), pending_done_.begin() + frame_length);
+        if (options_.paced)
+            std::this_thread::sleep_until(done);
+        f.when = steady::now();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (options_.record_limit && frames_.size() >= options_.record_limit)
+                frames_.erase(frames_.begin(),
+                              frames_.begin() + long(frames_.size() - options_.record_limit + 1));
+            frames_.push_back(f);
+        }
+        frames_cv_.notify_all();
+        if (options_.on_frame)
+            options_.on_frame(f);
+        handle(f);
+    }
+}
+
+void Bus::handle(const Frame &frame)
+{
+    if (!frame.well_formed())
+        return;
+    const int address = frame.address();
+    const int id = frame.id();
+    std::vector<uint8_t> out;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (address < 1 || address > max_address || !processors_[address] ||
+            id >= parameter_id_count)
+            return;
+        Processor &p = *processors_[address];
+        if (frame.kind() == pass_cmd) {
+            if (id == Device_Name_Id) {
+                p.state.name = ten_bytes(&frame.bytes[9]);
+            } else if (id == Device_Save_CMD_Id) {
+                if (frame.value() == Device_Save_Confirm_Code)
+                    ++p.state.saves;
+            } else if (id == Device_Reset_CMD_Id) {
+                ++p.state.resets;
+                p.state.codes = factory_codes();
+            } else if (id >= int(Input_Volume_Id) && id <= int(Output_Polarity_Id)) {
+                p.state.codes[id] = frame.value();
+            }
+            return;   // set frames are never answered
+        }
+        if (frame.kind() != call_cmd || id > int(Last_Queried_Parameter_Id))
+            return;
+        if (p.silent_after >= 0 && p.state.answers >= p.silent_after)
+            return;
+        const Fault *fault = nullptr;
+        for (Fault &f : p.faults) {
+            if ((f.id < 0 || f.id == id) && f.times != 0) {
+                if (f.times > 0)
+                    --f.times;
+                fault = &f;
+                break;
+            }
+        }
+        uint32_t code = p.state.codes[id];
+        if (fault && fault->kind == Fault_Kind::no_answer)
+            return;
+        if (fault && fault->kind == Fault_Kind::out_of_range)
+            code = fault->code;
+        Frame_Bytes a = answer_frame(address, id, p.state, code);
+        std::size_t length = frame_length;
+        if (fault && fault->kind == Fault_Kind::malformed) {
+            switch (fault->corruption) {
+            case Corruption::header: a[0] = 'r'; a[1] = 's'; break;
+            case Corruption::tail: a[19] = 0x0D; break;
+            case Corruption::address: a[5] = uint8_t(address % max_address + 1); break;
+            case Corruption::kind: a[6] = call_cmd; break;
+            case Corruption::id: a[7] = uint8_t((id + 1) >> 8); a[8] = uint8_t(id + 1); break;
+            case Corruption::short_frame: length = frame_length - 1; break;
+            }
+        }
+        if (fault && fault->kind == Fault_Kind::stray_bytes)
+            out = fault->bytes;
+        out.insert(out.end(), a.begin(), a.begin() + long(length));
+        ++p.state.answers;
+    }
+    if (options_.turnaround.count() > 0)
+        std::this_thread::sleep_for(options_.turnaround);
+    send(std::move(out));
+}
+
+void Bus::send(std::vector<uint8_t> bytes)
+{
+    if (!options_.paced) {
+        write_all(bytes.data(), bytes.size());
+        return;
+    }
+    // Each byte reaches the far side one byte time after the one before it.
+    const steady::time_point start = steady::now();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::this_thread::sleep_until(start + byte_time_ * long(i + 1));
+        write_all(&bytes[i], 1);
+    }
+}
+
+void Bus::write_all(const uint8_t *bytes, std::size_t n)
+{
+    while (n > 0 && line_fd_ >= 0) {
+        const ssize_t w = ::write(line_fd_, bytes, n);
+        if (w > 0) {
+            bytes += w;
+            n -= std::size_t(w);
+        } else if (w < 0 && errno == EAGAIN) {
+            pollfd p{line_fd_, POLLOUT, 0};
+            ::poll(&p, 1, 10);
+        } else if (w < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;
+        }
+    }
+}
+
+}  // namespace vx46r::sim
