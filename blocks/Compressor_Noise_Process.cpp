@@ -11,14 +11,17 @@ enum : uint32_t {
 static double dbRatio_Index_Map_to_Ratio_Val(uint32_t index)
 {
     double ratio;
+    // One division of two whole numbers each: the double nearest the decimal
+    // ratio, equal to the ratio typed into the numeric.
+    const double i = double(index);
     if (index > Ratio_Slider_Last_Index) {
         ratio = 100.0;
     } else if (index <= Ratio_Slider_Ratio_10_Index) {
-        ratio = 1.0 + double(index) * 0.05;
+        ratio = (20.0 + i) / 20.0;              // 1 + i * 0.05
     } else if (index <= Ratio_Slider_Ratio_20_Index) {
-        ratio = 10.0 + double(index - Ratio_Slider_Ratio_10_Index) * 0.1;
+        ratio = (i - 80.0) / 10.0;              // 10 + (i - 180) * 0.1
     } else {
-        ratio = 20.0 + double(index - Ratio_Slider_Ratio_20_Index) * 0.8;
+        ratio = (4.0 * i - 1020.0) / 5.0;       // 20 + (i - 280) * 0.8
     }
     if (ratio < 1.0) {
         return 1.0;

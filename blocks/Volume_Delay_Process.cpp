@@ -8,15 +8,18 @@ enum : uint32_t {
     Volume_Slider_Minus_50dB_Index = 420,
 };
 
+// Each level is one division of two whole numbers, so it is the double nearest
+// its decimal value: the same double as the level typed into the numeric.
 double dbVolume_Slider_Index_Map_to_dB_Val(uint32_t index)
 {
+    const double i = double(index);
     double level;
     if (index <= Volume_Slider_Minus_10dB_Index) {
-        level = double(Volume_Slider_Minus_10dB_Index - index) * 0.1 - 10.0;
+        level = (120.0 - i) / 10.0;     // (220 - i) * 0.1 - 10
     } else if (index <= Volume_Slider_Minus_50dB_Index) {
-        level = double(Volume_Slider_Minus_50dB_Index - index) * 0.2 - 50.0;
+        level = (170.0 - i) / 5.0;      // (420 - i) * 0.2 - 50
     } else {
-        level = (double(Volume_Slider_Last_Index) - double(index)) * 0.5 - 90.0;
+        level = (320.0 - i) / 2.0;      // (500 - i) * 0.5 - 90
     }
     if (level < -90.0) {
         return -90.0;

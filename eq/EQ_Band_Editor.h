@@ -16,7 +16,17 @@
 // Makes every parameter control of band `band`'s (1..10) fifteen filter-type
 // groups invisible; the on/off button, the type ring and the icon stay.
 void voidEQ_Band_Filter_Type_Parameters_Hide_Process(uint32_t band);
+// Makes the controls of type `type`'s group visible; a type above 14 does nothing.
+void voidEQ_Band_Filter_Type_Parameter_Display_Process(uint32_t band, uint32_t type);
+// Undims (Active) or dims (Dimmed) the band's icon, its type ring and the group
+// of `type`, in that order; a type above 14 does nothing at all.
+void voidEQ_Band_Filter_Type_Parameters_Active_Process(uint32_t band, uint32_t type);
+void voidEQ_Band_Filter_Type_Parameters_Dimmed_Process(uint32_t band, uint32_t type);
 
-#define EQ_DECLARE_HIDE_PROCESS(n) void voidEQ##n##_Filter_Type_Parameters_Hide_Process(void);
-EQ_BAND_LIST(EQ_DECLARE_HIDE_PROCESS)
-#undef EQ_DECLARE_HIDE_PROCESS
+#define EQ_DECLARE_GROUP_PROCESSES(n) \
+    void voidEQ##n##_Filter_Type_Parameters_Hide_Process(void); \
+    void voidEQ##n##_Filter_Type_Parameter_Display_Process(uint32_t type); \
+    void voidEQ##n##_Filter_Type_Parameters_Active_Process(uint32_t type); \
+    void voidEQ##n##_Filter_Type_Parameters_Dimmed_Process(uint32_t type);
+EQ_BAND_LIST(EQ_DECLARE_GROUP_PROCESSES)
+#undef EQ_DECLARE_GROUP_PROCESSES

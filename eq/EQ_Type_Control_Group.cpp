@@ -78,18 +78,66 @@ const EQ_Type_Control_Group EQ_Type_Control_Group_Table[EQ_Filter_Type_Count] = 
     group(General_FIR_LP_HP_Group), group(General_FIR_BP_BS_Group), group(FIR_Table_Group),
 };
 
-void voidEQ_Band_Filter_Type_Parameters_Hide_Process(uint32_t band)
+namespace {
+
+const EQ_Band_Controls *band_controls(uint32_t band)
 {
     if (band < 1 || band > EQ_Band_Instance_Count)
-        return;
-    const EQ_Band_Controls &controls = EQ_Band_Control_Table[band - 1];
-    // Group by group, whatever was shown: a shared ring is set once per group holding it.
-    for (const EQ_Type_Control_Group &g : EQ_Type_Control_Group_Table)
-        for (uint32_t k = 0; k < g.count; ++k)
-            SetCtrlAttribute(System_Main_Panel_Handle, controls.*(g.roles[k]), ATTR_VISIBLE, 0);
+        return nullptr;
+    return &EQ_Band_Control_Table[band - 1];
 }
 
-#define EQ_DEFINE_HIDE_PROCESS(n) \
-    void voidEQ##n##_Filter_Type_Parameters_Hide_Process(void) { voidEQ_Band_Filter_Type_Parameters_Hide_Process(n); }
-EQ_BAND_LIST(EQ_DEFINE_HIDE_PROCESS)
-#undef EQ_DEFINE_HIDE_PROCESS
+void set_group_attribute(const EQ_Band_Controls &controls, uint32_t type, int attribute, int value)
+{
+    const EQ_Type_Control_Group &g = EQ_Type_Control_Group_Table[type];
+    for (uint32_t k = 0; k < g.count; ++k)
+        SetCtrlAttribute(System_Main_Panel_Handle, controls.*(g.roles[k]), attribute, value);
+}
+
+void set_band_dimmed(uint32_t band, uint32_t type, int dimmed)
+{
+    const EQ_Band_Controls *controls = band_controls(band);
+    if (!controls || type >= EQ_Filter_Type_Count)
+        return;
+    SetCtrlAttribute(System_Main_Panel_Handle, controls->EQ_Filter_Type_Icon, ATTR_DIMMED, dimmed);
+    SetCtrlAttribute(System_Main_Panel_Handle, controls->EQ_Filter_Type_Ring, ATTR_DIMMED, dimmed);
+    set_group_attribute(*controls, type, ATTR_DIMMED, dimmed);
+}
+
+}  // namespace
+
+void voidEQ_Band_Filter_Type_Parameters_Hide_Process(uint32_t band)
+{
+    const EQ_Band_Controls *controls = band_controls(band);
+    if (!controls)
+        return;
+    // Group by group, whatever was shown: a shared ring is set once per group holding it.
+    for (uint32_t type = 0; type < EQ_Filter_Type_Count; ++type)
+        set_group_attribute(*controls, type, ATTR_VISIBLE, 0);
+}
+
+void voidEQ_Band_Filter_Type_Parameter_Display_Process(uint32_t band, uint32_t type)
+{
+    const EQ_Band_Controls *controls = band_controls(band);
+    if (!controls || type >= EQ_Filter_Type_Count)
+        return;
+    set_group_attribute(*controls, type, ATTR_VISIBLE, 1);
+}
+
+void voidEQ_Band_Filter_Type_Parameters_Active_Process(uint32_t band, uint32_t type)
+{
+    set_band_dimmed(band, type, 0);
+}
+
+void voidEQ_Band_Filter_Type_Parameters_Dimmed_Process(uint32_t band, uint32_t type)
+{
+    set_band_dimmed(band, type, 1);
+}
+
+#define EQ_DEFINE_GROUP_PROCESSES(n) \
+    void voidEQ##n##_Filter_Type_Parameters_Hide_Process(void) { voidEQ_Band_Filter_Type_Parameters_Hide_Process(n); } \
+    void voidEQ##n##_Filter_Type_Parameter_Display_Process(uint32_t type) { voidEQ_Band_Filter_Type_Parameter_Display_Process(n, type); } \
+    void voidEQ##n##_Filter_Type_Parameters_Active_Process(uint32_t type) { voidEQ_Band_Filter_Type_Parameters_Active_Process(n, type); } \
+    void voidEQ##n##_Filter_Type_Parameters_Dimmed_Process(uint32_t type) { voidEQ_Band_Filter_Type_Parameters_Dimmed_Process(n, type); }
+EQ_BAND_LIST(EQ_DEFINE_GROUP_PROCESSES)
+#undef EQ_DEFINE_GROUP_PROCESSES

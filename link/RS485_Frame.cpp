@@ -28,17 +28,20 @@ static void voidRS485_TX_Frame_Head_Fill(uint32_t address, uint8_t kind, uint32_
 }
 
 // 1 once the whole frame is in the output queue; 0 when the port refused it or
-// the attempts ran out.
+// the attempts ran out. A write the port took only in part goes on with the rest:
+// writing the whole frame again would put a broken frame on the wire.
 static int iRS485_TX_Frame_Write_Process(void)
 {
+    const char *bytes = reinterpret_cast<const char *>(&RS485_TX_Frame);
+    int sent = 0;
     for (int attempt = 0; attempt < RS485_Write_Attempt_Limit; attempt++) {
-        int written = ComWrt(RS485_Com_Port_Number, reinterpret_cast<const char *>(&RS485_TX_Frame),
-                             int(RS485_Frame_Length));
-        if (written == int(RS485_Frame_Length)) {
-            return 1;
-        }
+        int written = ComWrt(RS485_Com_Port_Number, bytes + sent, int(RS485_Frame_Length) - sent);
         if (written < 0) {
             return 0;
+        }
+        sent += written;
+        if (sent >= int(RS485_Frame_Length)) {
+            return 1;
         }
     }
     return 0;

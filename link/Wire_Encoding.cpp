@@ -60,8 +60,13 @@ double dbWire_Code_Decode(const Wire_Encoding &encoding, uint32_t code)
         double value = double(code) * encoding.Scale - encoding.Offset;
         return value > 100.0 ? 100.0 : value;
     }
-    default:
-        return double(code) * encoding.Scale - encoding.Offset;
+    default: {
+        // One division of two whole numbers gives the double nearest the decimal
+        // value (903 -> 0.3 dB exactly as typed), where code * 0.1 - 90 would land
+        // a few units of the last place off and fail an exact comparison.
+        const double steps_per_unit = std::nearbyint(1.0 / encoding.Scale);
+        return (double(code) - encoding.Offset * steps_per_unit) / steps_per_unit;
+    }
     }
 }
 

@@ -77,7 +77,8 @@ uint32_t uiWire_Code_Encode(const Wire_Encoding &encoding, double value);
 int iWire_Code_Accepted(const Wire_Encoding &encoding, uint32_t code);
 // The value an accepted code stands for: the flag 0 or 1 for Switch_Word, the code
 // itself for Index, Freq and Plain, code * Scale - Offset otherwise (a coefficient
-// above 100 becomes 100).
+// above 100 becomes 100). The stepped and shifted values come out as the double
+// nearest their decimal value, the same double a typed value is.
 double dbWire_Code_Decode(const Wire_Encoding &encoding, uint32_t code);
 
 // The whole number of steps in `quotient`, toward zero, except that a quotient

@@ -3,9 +3,10 @@
 // receive callback runs from there whenever the queue holds its notify count.
 #include "rs232.h"
 #include "rs232_test_seam.h"
+#include "ui_app.h"
+#include "ui_internal.h"
 #include "visa_ports.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -81,6 +82,7 @@ struct Port {
     void *callback_data = nullptr;
     unsigned generation = 0;     // changes at every open and close
     bool delivering = false;
+    bool retry_pending = false;  // a delivery held back by a message box is due
     // memory ports
     std::vector<unsigned char> written;
     std::vector<int> out_queue_script;
@@ -89,6 +91,24 @@ struct Port {
 };
 
 std::array<Port, max_port + 1> ports;
+
+// The wait of process_events_until, if one runs: a delivery that makes it done ends it
+// at once instead of at the next tick.
+struct Wait {
+    bool (*done)(void *);
+    void *context;
+    QEventLoop *loop;
+    bool result;
+};
+Wait *current_wait = nullptr;
+
+void end_wait_if_done()
+{
+    if (current_wait && !current_wait->result && current_wait->done(current_wait->context)) {
+        current_wait->result = true;
+        current_wait->loop->quit();
+    }
+}
 
 Port *port_of(int n)
 {
@@ -122,6 +142,7 @@ void close_port(Port &p)
     p.out_queue_script.clear();
     p.out_queue_step = 0;
     p.write_limit = -1;
+    p.retry_pending = false;
     ++p.generation;
 }
 
@@ -157,6 +178,8 @@ bool pull(Port &p)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
+        if (n == 0 && !hung_up(p))
+            break;
         vanish(p);   // 0: hung up; anything else: the device failed
         return false;
     }
@@ -167,10 +190,34 @@ bool pull(Port &p)
     return true;
 }
 
+void deliver(int n);
+
+// While a message box waits, the program's callbacks are held back (its timer ticks
+// too); bytes keep coming into the queue and are delivered once the box is gone.
+bool held_back(int n)
+{
+    Port &p = ports[n];
+    if (p.memory || vx46r::ui::modal_depth() == 0)
+        return false;
+    if (!p.retry_pending) {
+        p.retry_pending = true;
+        const unsigned generation = p.generation;
+        QTimer::singleShot(10, QCoreApplication::instance(), [n, generation]() {
+            if (ports[n].generation != generation)
+                return;
+            ports[n].retry_pending = false;
+            deliver(n);
+        });
+    }
+    return true;
+}
+
 void deliver(int n)
 {
     Port &p = ports[n];
     if (!p.open || !p.callback || !(p.event_mask & LWRS_RECEIVE) || p.delivering)
+        return;
+    if (p.in.size() < static_cast<std::size_t>(p.notify_count) || held_back(n))
         return;
     const unsigned generation = p.generation;
     p.delivering = true;
@@ -182,8 +229,9 @@ void deliver(int n)
         if (p.generation != generation || p.in.size() >= before)
             break;
     }
-    if (p.generation == generation)
-        p.delivering = false;
+    // Also when the callback closed or reopened the port: the flag guards this call only.
+    p.delivering = false;
+    end_wait_if_done();
 }
 
 void on_readable(int n, unsigned generation)
@@ -195,39 +243,18 @@ void on_readable(int n, unsigned generation)
         deliver(n);
 }
 
-bool have_application()
-{
-    return QCoreApplication::instance() != nullptr;
-}
-
-void ensure_application()
-{
-    if (have_application())
-        return;
-    static int argc = 1;
-    static char name[] = "VX46R";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
-// The notifier needs the application object; a port opened before it exists is
-// armed as soon as the event loop is first run through us.
+// The notifier needs the application object, so opening a port makes sure it exists.
 void arm(int n)
 {
     Port &p = ports[n];
-    if (!p.open || p.memory || p.notifier || !have_application())
+    if (!p.open || p.memory || p.notifier)
         return;
+    vx46r::ui::ensure_application();
     p.notifier = std::make_unique<QSocketNotifier>(p.fd, QSocketNotifier::Read);
     const unsigned generation = p.generation;
     QObject::connect(p.notifier.get(), &QSocketNotifier::activated,
                      [n, generation]() { on_readable(n, generation); });
     p.notifier->setEnabled(p.in.room() > 0);
-}
-
-void arm_all()
-{
-    for (int n = 1; n <= max_port; ++n)
-        arm(n);
 }
 
 bool speed_of(long baud, speed_t *speed)
@@ -282,7 +309,9 @@ int configure(int fd, speed_t speed, int parity, int dataBits, int stopBits)
     if (stopBits == 2)
         t.c_cflag |= CSTOPB;
     t.c_iflag &= ~(IXON | IXOFF | IXANY);
-    t.c_cc[VMIN] = 0;
+    // With VMIN 0 a read of an empty tty returns 0 even without blocking, which could
+    // not be told from a hang-up; with 1 it fails with EAGAIN instead.
+    t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     if (::cfsetispeed(&t, speed) != 0 || ::cfsetospeed(&t, speed) != 0)
         return -1;
@@ -383,24 +412,26 @@ const char *port_device(int port)
 
 bool process_events_until(bool (*done)(void *), void *context, int timeout_ms)
 {
-    ensure_application();
-    arm_all();
+    vx46r::ui::ensure_application();
     if (done(context))
         return true;
     QEventLoop loop;
+    Wait wait{done, context, &loop, false};
+    Wait *outer = current_wait;
+    current_wait = &wait;
     QTimer tick;
     tick.setInterval(1);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    bool result = false;
     QObject::connect(&tick, &QTimer::timeout, [&]() {
-        arm_all();
-        result = done(context);
-        if (result || std::chrono::steady_clock::now() >= deadline)
+        if (!wait.result)
+            wait.result = done(context);
+        if (wait.result || std::chrono::steady_clock::now() >= deadline)
             loop.quit();
     });
     tick.start();
     loop.exec();
-    return result;
+    current_wait = outer;
+    return wait.result;
 }
 
 }  // namespace vx46r::serial
@@ -590,5 +621,14 @@ int InstallComCallback(int portNumber, int eventMask, int notifyCount, int /*eve
     p->notify_count = notifyCount;
     p->callback_data = callbackData;
     arm(portNumber);
+    // Bytes already taken from the driver raise no notifier: a callback installed
+    // while enough of them wait is still called, from the event loop as always.
+    if (!p->memory && p->in.size() >= static_cast<std::size_t>(notifyCount)) {
+        const unsigned generation = p->generation;
+        QTimer::singleShot(0, QCoreApplication::instance(), [portNumber, generation]() {
+            if (ports[portNumber].generation == generation)
+                deliver(portNumber);
+        });
+    }
     return 0;
 }

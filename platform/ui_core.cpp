@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 
@@ -474,10 +475,17 @@ QWidget *make_widget(control_state &c, const uir::control &src, QWidget *canvas)
     }
     case kind::timer: {
         c.qtimer = new QTimer(canvas);
+        c.qtimer->setSingleShot(true);
         control_state *cp = &c;
         QObject::connect(c.qtimer, &QTimer::timeout, [cp]() {
-            if (modal_depth() == 0)
-                timer_tick(*cp);
+            // A message box is waiting: the tick comes once it is closed.
+            if (modal_depth() > 0) {
+                cp->qtimer->start(20);
+                return;
+            }
+            cp->due = timer_clock() + cp->interval;
+            timer_schedule(*cp);
+            timer_tick(*cp);
         });
         return nullptr;
     }
@@ -664,6 +672,7 @@ void add_callbacks(const callback_entry *entries, std::size_t count)
 void add_control_callback(const char *name, CtrlCallbackPtr fn) { rt().registry[name] = {name, fn, nullptr, nullptr}; }
 void add_panel_callback(const char *name, PanelCallbackPtr fn) { rt().registry[name] = {name, nullptr, fn, nullptr}; }
 void add_menu_callback(const char *name, MenuCallbackPtr fn) { rt().registry[name] = {name, nullptr, nullptr, fn}; }
+void clear_registry() { rt().registry.clear(); }
 
 // ---- runtime ----
 
@@ -870,7 +879,8 @@ void user_commit(control_state &c) { dispatch_control(c, EVENT_COMMIT, 0, 0); }
 
 void user_set_number(control_state &c, double v)
 {
-    c.number = v;
+    // As the widget does: a user cannot enter a value beyond the control's range.
+    c.number = std::clamp(v, c.min, c.max);
     sync_widget(c);
     dispatch_control(c, EVENT_COMMIT, 0, 0);
 }
@@ -937,17 +947,39 @@ void timer_tick(control_state &c)
         dispatch_control(c, EVENT_TIMER_TICK, 0, 0);
 }
 
+double timer_clock()
+{
+    if (seam().active)
+        return seam().now;
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void timer_schedule(control_state &c)
+{
+    if (!c.qtimer)
+        return;
+    c.qtimer->stop();
+    // Under the test seam time is virtual: ticks come from advancing it.
+    if (!c.enabled || seam().active)
+        return;
+    double wait = std::max(0.0, c.due - timer_clock());
+    c.qtimer->start(static_cast<int>(std::lround(wait * 1000)));
+}
+
 void timer_restart(control_state &c)
 {
-    if (!c.enabled)
-        return;
-    c.due = seam().now + c.interval;
-    if (c.qtimer) {
-        if (seam().active)
-            c.qtimer->stop();
-        else
-            c.qtimer->start(std::max(1, static_cast<int>(std::lround(c.interval * 1000))));
-    }
+    c.due = timer_clock() + c.interval;
+    timer_schedule(c);
+}
+
+void timer_set_enabled(control_state &c, bool on)
+{
+    // Enabled again after its due time passed: the next tick is one interval away.
+    if (on && !c.enabled && c.due <= timer_clock())
+        c.due = timer_clock() + c.interval;
+    c.enabled = on;
+    timer_schedule(c);
 }
 
 void timer_stop(control_state &c)
@@ -1180,7 +1212,14 @@ std::vector<int> panel_handles()
     return out;
 }
 
-void centre_panel(panel_state &p) { centre(p, true, true); }
+void place_panel(panel_state &p, int top, int left)
+{
+    if (top != VAL_AUTO_CENTER)
+        p.top = top;
+    if (left != VAL_AUTO_CENTER)
+        p.left = left;
+    centre(p, top == VAL_AUTO_CENTER, left == VAL_AUTO_CENTER);
+}
 
 void bring_to_front()
 {
@@ -1191,9 +1230,17 @@ void bring_to_front()
             continue;
         p->window->setWindowState((p->window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         p->window->show();
-        p->window->raise();
-        p->window->activateWindow();
+        raise_window(p->window);
     }
+}
+
+void raise_window(QWidget *w)
+{
+    // The headless platform has no stacking order to change.
+    if (QGuiApplication::platformName() == "offscreen")
+        return;
+    w->raise();
+    w->activateWindow();
 }
 
 }  // namespace vx46r::ui

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui_registry.h"
+#include "ui_app.h"
 #include "userint.h"
 
 class QWidget;
@@ -148,6 +149,7 @@ struct panel_state {
     std::map<int, std::unique_ptr<control_state>> controls;
     bool popup = false;
     bool shown = false;
+    int active_control = 0;           // the control SetActiveCtrl gave the focus
     int width = 0, height = 0;
     int top = 0, left = 0;
 };
@@ -166,7 +168,7 @@ struct message_record {
 };
 
 // ---- runtime (ui_core.cpp) ----
-void ensure_application();
+void clear_registry();
 panel_state *find_panel(int handle);
 control_state *find_control(int panel, int control);
 std::string resolve_path(const std::string &path);   // relative: beside the executable, '\' as '/'
@@ -190,7 +192,10 @@ void user_slider_positions(control_state &c, const std::vector<int> &positions);
 void user_choose_tree_item(control_state &c, int item);
 void user_edit_cell(control_state &c, int row, int column, double v);  // 0-based
 void timer_tick(control_state &c);
+double timer_clock();                   // seconds; virtual under the test seam
+void timer_schedule(control_state &c);  // arms the Qt timer for the next due tick
 void timer_restart(control_state &c);   // a new interval from now
+void timer_set_enabled(control_state &c, bool on);
 void timer_stop(control_state &c);
 
 // Who may take input now: false while a popup other than this panel is installed.
@@ -201,7 +206,7 @@ void discard_all_panels();
 int load_panel(const std::string &file, int resource);
 int discard_panel(int handle);
 std::vector<int> panel_handles();
-void centre_panel(panel_state &p);
+void place_panel(panel_state &p, int top, int left);   // VAL_AUTO_CENTER centres that axis
 int top_popup();                 // handle of the popup that takes input, 0 when none
 void push_popup(int handle);
 int pop_popup(bool all);         // the popup removed (the last one when all), 0 when none
@@ -220,6 +225,8 @@ struct seam_state {
     std::vector<double> delays;
     std::vector<int> wait_cursor_calls;
     int activations = 0;
+    int quit_requests = 0;
+    int quit_code = 0;
     std::function<void()> run_hook;
     std::string instance_key;
 };
@@ -229,5 +236,8 @@ int modal_depth();   // > 0 while a message box waits: timer ticks are held back
 
 // Raises every shown panel to the front (a second copy asked for it).
 void bring_to_front();
+void raise_window(QWidget *w);   // to the front and active, where the platform can
+// Gives up this process's claim to be the running copy (tests use fresh keys).
+void release_instance();
 
 }  // namespace vx46r::ui

@@ -622,13 +622,27 @@ private:
                     fail(file_, 0, "role " + r + " of template " + t.name + " is also a global name");
         }
         // A name bound as two kinds of callback cannot be one function.
+        // Every use counts here, not only the first of each name.
         std::map<std::string, callback_use> uses;
-        for (const auto &cb : doc_.callbacks()) {
-            if (!is_identifier(cb.name))
-                fail(file_, 0, "callback name '" + cb.name + "' (" + cb.where + ") is no identifier");
-            auto [it, fresh] = uses.emplace(cb.name, cb.use);
-            if (!fresh && it->second != cb.use)
-                fail(file_, 0, "callback " + cb.name + " is bound to controls, panels or menus of different kinds");
+        auto use = [&](const std::string &name, callback_use kind, const std::string &where, int line) {
+            if (name.empty())
+                return;
+            if (!is_identifier(name))
+                fail(file_, line, "callback name '" + name + "' (" + where + ") is no identifier");
+            auto [it, fresh] = uses.emplace(name, kind);
+            if (!fresh && it->second != kind)
+                fail(file_, line, "callback " + name + " (" + where +
+                                      ") is bound to controls, panels or menus of different kinds");
+        };
+        for (const auto &p : doc_.panels) {
+            use(p.attrs.text("callback"), callback_use::panel, "panel " + p.name, p.attrs.line);
+            for (const auto &c : p.controls)
+                use(c.attrs.text("callback"), callback_use::control, "panel " + p.name + ", control " + c.name,
+                    c.attrs.line);
+            if (p.menubar)
+                for (const auto &m : p.menubar->menus)
+                    for (const auto &it : m.items)
+                        use(it.callback, callback_use::menu, "panel " + p.name + ", menu item " + it.name, it.line);
         }
     }
 

@@ -15,6 +15,18 @@ enum {
     EVENT_CLOSE = 11,
 };
 
+// ---- failure statuses (LoadPanel also returns -1 unreadable file, -2 no such
+// panel, -3 unknown callback) ----
+enum {
+    UIE_NO_PANEL = -4,
+    UIE_NO_CONTROL = -5,
+    UIE_WRONG_KIND = -6,        // the operation does not apply to this kind of control
+    UIE_BAD_ATTRIBUTE = -7,
+    UIE_OUT_OF_RANGE = -8,      // index, item, cell, cursor or plot handle
+    UIE_BAD_VALUE = -9,
+    UIE_FAILED = -10,
+};
+
 // ---- attributes ----------------------------------------------------------
 enum {
     ATTR_DIMMED = 1,
@@ -26,8 +38,8 @@ enum {
     ATTR_INTERVAL = 7,          // timer, seconds (double)
     ATTR_SELECTED = 8,          // tree item
     ATTR_CURSOR_COLOR = 9,      // graph cursor
-    ATTR_ANNOTATION_XVALUE = 10,
-    ATTR_ANNOTATION_YVALUE = 11,
+    ATTR_ANNOTATION_XVALUE = 2330,
+    ATTR_ANNOTATION_YVALUE = 2331,
     ATTR_CTRL_VAL = 12,
     ATTR_MIN_VALUE = 13,        // numeric, double
     ATTR_MAX_VALUE = 14,        // numeric, double

@@ -1,7 +1,6 @@
 #include "Crossover_Response.h"
 
 #include "Filter_Design.h"
-#include "userint.h"
 
 #include <cmath>
 
@@ -23,7 +22,7 @@ void butterworth_12dB(double fc, Pass pass, double multiplicity, double *row)
 // Fourth-order Butterworth as two cookbook sections, Q = 1/(2 sin(pi/8)) and 1/(2 sin(3pi/8)).
 void butterworth_24dB(double fc, Pass pass, double multiplicity, double *row)
 {
-    const double pi = Pi();
+    const double pi = Filter_Response_Pi;
     const double w0 = dbFilter_Response_Omega(fc);
     const double alpha1 = std::sin(w0) * std::sin(pi * 0.25 * 0.5);
     const double alpha2 = std::sin(w0) * std::sin(pi * 0.25 * 1.5);

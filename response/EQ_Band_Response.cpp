@@ -1,7 +1,6 @@
 #include "EQ_Band_Response.h"
 
 #include "Filter_Design.h"
-#include "userint.h"
 
 #include <cmath>
 
@@ -171,7 +170,7 @@ void voidChebyShev_2nd_Order_LP_Filter_Freq_Response_Y_Axis_Data_Generate(double
 // A first-order low shelf and a first-order high shelf multiplied into one section.
 void voidTone_Control_Filter_Freq_Response_Y_Axis_Data_Generate(double low_fc, double low_gain_dB, double high_fc, double high_gain_dB, Freq_Response_Row row)
 {
-    const double pi = Pi();
+    const double pi = Filter_Response_Pi;
     const double gl = std::pow(10.0, low_gain_dB / 20.0);
     const double gh = std::pow(10.0, high_gain_dB / 20.0);
     const double kh = std::tan(pi * high_fc / Filter_Response_Sample_Rate);

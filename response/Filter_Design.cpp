@@ -1,6 +1,5 @@
 #include "Filter_Design.h"
 
-#include "userint.h"
 
 #include <cmath>
 
@@ -17,7 +16,7 @@ Filter_Response_Section normalised(double b0, double b1, double b2, double a0, d
 // high_pass picks the low-pass to high-pass mapping of the analogue prototype.
 Filter_Response_Section chebyshev(double w0, double ripple_dB, double gain, bool high_pass)
 {
-    const double pi = Pi();
+    const double pi = Filter_Response_Pi;
     const double k = std::tan(w0 * 0.5);
     const double eps = std::pow(std::pow(10.0, ripple_dB * 0.1) - 1.0, 0.5);
     const double sigma = std::sinh(0.5 * std::log(std::pow(1.0 / (eps * eps) + 1.0, 0.5) + 1.0 / eps));

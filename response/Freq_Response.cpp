@@ -1,6 +1,5 @@
 #include "Freq_Response.h"
 
-#include "userint.h"
 
 #include <cmath>
 
@@ -65,7 +64,7 @@ const Axis_Trig &axis_trig()
 
 double dbFilter_Response_Omega(double freq_Hz)
 {
-    const double pi = Pi();
+    const double pi = Filter_Response_Pi;
     return (pi + pi) * freq_Hz / Filter_Response_Sample_Rate;
 }
 

@@ -11,6 +11,10 @@ extern const double Freq_Response_X_Axis_Data[Freq_Response_Point_Count];
 // Every filter is designed and evaluated at this rate.
 constexpr double Filter_Response_Sample_Rate = 192000.0;
 
+// The double nearest pi, the same value the platform's Pi() returns; a constant
+// keeps the generators free of any run-time library.
+constexpr double Filter_Response_Pi = 3.141592653589793;
+
 // One biquad with a0 = 1: H(z) = (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2).
 // A first-order section has b2 = a2 = 0.
 struct Filter_Response_Section {

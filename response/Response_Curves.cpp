@@ -77,6 +77,38 @@ int *const EQ_Graph_Block_Curve_Plot_Handle[EQ_Graph_Block_Count] = {
     EQ9_Filter_Curve_Plot_Handle, EQ10_Filter_Curve_Plot_Handle, HC_Filter_Curve_Plot_Handle,
 };
 
+namespace {
+
+// 0 is on; every other value, 1 included, leaves the block out of the total.
+bool block_is_on(int block, uint32_t slot)
+{
+    const LC_HC_Filter_Parameter &crossover = LC_HC_Filter_Parameter_Table[slot];
+    if (block == EQ_Graph_LC_Block)
+        return crossover.LC_Filter_State == 0;
+    if (block == EQ_Graph_HC_Block)
+        return crossover.HC_Filter_State == 0;
+    return EQ_Band_Parameter_Table[block - 1][slot].EQ_Band_State == 0;
+}
+
+}  // namespace
+
+void voidTotal_EQ_Filter_Freq_Response_Y_Axis_Data_Sum(uint32_t slot)
+{
+    if (slot >= uint32_t(Response_Curve_Slot_Count))
+        return;
+    double *total = Total_EQ_Filter_Freq_Response_Y_Axis_Data[slot];
+    for (int i = 0; i < Freq_Response_Point_Count; ++i)
+        total[i] = 0.0;
+    // Low cut, bands 1 to 10, high cut: the block numbers run in that order.
+    for (int block = 0; block < EQ_Graph_Block_Count; ++block) {
+        if (!block_is_on(block, slot))
+            continue;
+        const double *row = EQ_Graph_Block_Freq_Response_Y_Axis_Data[block][slot];
+        for (int i = 0; i < Freq_Response_Point_Count; ++i)
+            total[i] += row[i];
+    }
+}
+
 // Nothing the user does on the graph changes a setting.
 int EQ_Graph_CallBack(int, int, int, void *, int, int)
 {

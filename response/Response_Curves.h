@@ -8,6 +8,8 @@
 
 #include "Freq_Response.h"
 
+#include <cstdint>
+
 // Rows per curve table: one per device slot (slot 0 = no device, 1..32 = bus addresses).
 constexpr int Response_Curve_Slot_Count = 33;
 // Points of the noise gate / compressor transfer curve, -135 dB to +21 dB.
@@ -67,7 +69,8 @@ extern int Compressor_Noise_Curve_Plot_Handle[Response_Curve_Slot_Count];
 // ---- drawing on EQ_Graph ----------------------------------------------------
 // Replaces the plot of block `block` for the current slot with its row (which the
 // caller has just written with the block's generator), stores the new handle, and
-// moves the block's cursor and annotation to (x, y).
+// moves the block's cursor and annotation to (x, y): a crossover's frequency and
+// 0 dB, a band's marker as the band code places it.
 void voidEQ_Graph_Block_Curve_Replot_Process(int block, double x, double y);
 
 // Removes the plot of block `block` for the current slot (handle := -1) and leaves
@@ -76,8 +79,13 @@ void voidEQ_Graph_Block_Curve_Replot_Process(int block, double x, double y);
 // (20000 Hz, 0 dB), their annotations stay.
 void voidEQ_Graph_Block_Curve_Remove_Process(int block);
 
-// Sums the rows of the switched-on blocks of the current slot into its total row
-// and replaces the total's plot (a cyan fat line).
+// Total row of `slot` := the sum of the rows of its switched-on blocks (flag 0):
+// low cut, bands 1 to 10, high cut. Draws nothing.
+void voidTotal_EQ_Filter_Freq_Response_Y_Axis_Data_Sum(uint32_t slot);
+
+// Sums the total row of the current slot and replaces the total's plot (a cyan
+// fat line), also when every block is off. Callers replot or remove the block
+// they changed first, so a switched-off block's stale row is never summed.
 void voidTotal_EQ_Filter_Freq_Response_Curve_Display(void);
 
 int EQ_Graph_CallBack(int panel, int control, int event, void *callbackData, int eventData1,

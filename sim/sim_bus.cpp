@@ -32,7 +32,7 @@ void make_raw(int fd, long baud)
         return;
     ::cfmakeraw(&t);
     t.c_cflag |= CLOCAL | CREAD;
-    t.c_cc[VMIN] = 0;
+    t.c_cc[VMIN] = 1;   // an empty line reads as EAGAIN, not as an end
     t.c_cc[VTIME] = 0;
     if (baud == 115200) {
         ::cfsetispeed(&t, B115200);
@@ -49,28 +49,52 @@ std::string ten_bytes(const uint8_t *p)
     return std::string(reinterpret_cast<const char *>(p), n);
 }
 
-Frame_Bytes answer_frame(int address, int id, const Processor_State &s, uint32_t code)
+Frame_Bytes frame_head(int address, uint8_t kind, int id)
 {
     Frame_Bytes f{};
     std::memcpy(f.data(), header, 5);
     f[5] = uint8_t(address);
-    f[6] = pass_cmd;
+    f[6] = kind;
     f[7] = uint8_t(id >> 8);
     f[8] = uint8_t(id);
-    if (id == Device_Identity_Text_Id || id == Device_Name_Id) {
-        const std::string &text = id == Device_Identity_Text_Id ? s.identity : s.name;
-        std::memcpy(&f[9], text.data(), std::min<std::size_t>(text.size(), 10));
-    } else {
-        f[9] = uint8_t(code >> 24);
-        f[10] = uint8_t(code >> 16);
-        f[11] = uint8_t(code >> 8);
-        f[12] = uint8_t(code);
-    }
     f[19] = tail;
     return f;
 }
 
+Frame_Bytes answer_frame(int address, int id, const Processor_State &s, uint32_t code)
+{
+    if (id == Device_Identity_Text_Id)
+        return text_frame(address, id, s.identity);
+    if (id == Device_Name_Id)
+        return text_frame(address, id, s.name);
+    return value_frame(address, id, code);
+}
+
 }  // namespace
+
+Frame_Bytes query_frame(int address, int id)
+{
+    Frame_Bytes f = frame_head(address, call_cmd, id);
+    std::fill(f.begin() + 9, f.begin() + 19, uint8_t(0xAA));
+    return f;
+}
+
+Frame_Bytes value_frame(int address, int id, uint32_t code)
+{
+    Frame_Bytes f = frame_head(address, pass_cmd, id);
+    f[9] = uint8_t(code >> 24);
+    f[10] = uint8_t(code >> 16);
+    f[11] = uint8_t(code >> 8);
+    f[12] = uint8_t(code);
+    return f;
+}
+
+Frame_Bytes text_frame(int address, int id, const std::string &text)
+{
+    Frame_Bytes f = frame_head(address, pass_cmd, id);
+    std::memcpy(&f[9], text.data(), std::min<std::size_t>(text.size(), 10));
+    return f;
+}
 
 bool Frame::well_formed() const
 {
@@ -248,13 +272,14 @@ void Bus::clear_frames()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     frames_.clear();
+    settled_ = 0;
 }
 
 bool Bus::wait_for_frames(std::size_t count, int timeout_ms) const
 {
     std::unique_lock<std::mutex> lock(mutex_);
     return frames_cv_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                               [&] { return frames_.size() >= count; });
+                               [&] { return settled_ >= count; });
 }
 
 void Bus::unplug()
@@ -357,10 +382,14 @@ void Bus::take_bytes(const uint8_t *bytes, std::size_t n, steady::time_point t)
                               frames_.begin() + long(frames_.size() - options_.record_limit + 1));
             frames_.push_back(f);
         }
-        frames_cv_.notify_all();
         if (options_.on_frame)
             options_.on_frame(f);
         handle(f);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++settled_;
+        }
+        frames_cv_.notify_all();
     }
 }
 

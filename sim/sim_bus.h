@@ -100,6 +100,11 @@ struct Processor_State {
 // The application's factory code of every id (0 for the texts and the commands).
 const std::array<uint32_t, parameter_id_count> &factory_codes();
 
+// Frames as the application writes them, for whoever plays the application's part.
+Frame_Bytes query_frame(int address, int id);
+Frame_Bytes value_frame(int address, int id, uint32_t code);
+Frame_Bytes text_frame(int address, int id, const std::string &text);   // first ten bytes
+
 class Bus {
 public:
     explicit Bus(Bus_Options options = {});
@@ -132,7 +137,8 @@ public:
     std::vector<Frame> frames() const;
     std::size_t frame_count() const;
     void clear_frames();
-    // Waits until at least `count` frames have been received.
+    // Waits until at least `count` frames have been received and dealt with: a set
+    // frame applied, a query answered (its answer sent).
     bool wait_for_frames(std::size_t count, int timeout_ms) const;
 
     // The line goes dead, as when the adapter is pulled out: the far end sees a hang-up.
@@ -167,6 +173,7 @@ private:
     mutable std::condition_variable frames_cv_;
     std::array<std::unique_ptr<Processor>, max_address + 1> processors_;
     std::vector<Frame> frames_;
+    std::size_t settled_ = 0;   // frames received and dealt with (applied, answered)
     bool stop_ = false;
     bool unplugged_ = false;
 

@@ -28,7 +28,45 @@ void usage()
                  "  --device PATH    serve this serial device instead of a pseudo-terminal\n"
                  "  --unpaced        send and take bytes at once, not at the line's pace\n"
                  "  --turnaround US  pause of each processor before it answers, microseconds\n"
+                 "  --identity TEXT  identity text of every processor (default VX46R)\n"
+                 "  --fault ADDRESS:KIND[:ID[:TIMES]]\n"
+                 "                   spoil answers of one processor; KIND is no-answer,\n"
+                 "                   malformed, out-of-range or stray; ID -1 (default) any id,\n"
+                 "                   TIMES -1 (default) every answer\n"
+                 "  --silent-after ADDRESS:N  the processor stops answering after N answers\n"
                  "  --verbose        print every frame received\n");
+}
+
+struct Planned_Fault {
+    int address;
+    vx46r::sim::Fault fault;
+};
+
+// "3:no-answer:300:1"
+bool parse_fault(const std::string &text, Planned_Fault *out)
+{
+    char kind[32] = {};
+    int address = 0, id = -1, times = -1;
+    if (std::sscanf(text.c_str(), "%d:%31[a-z-]:%d:%d", &address, kind, &id, &times) < 2 ||
+        address < 1 || address > vx46r::sim::max_address)
+        return false;
+    using vx46r::sim::Fault_Kind;
+    const std::string k = kind;
+    Planned_Fault p{address, {}};
+    if (k == "no-answer")
+        p.fault.kind = Fault_Kind::no_answer;
+    else if (k == "malformed")
+        p.fault.kind = Fault_Kind::malformed;
+    else if (k == "out-of-range")
+        p.fault.kind = Fault_Kind::out_of_range;
+    else if (k == "stray")
+        p.fault.kind = Fault_Kind::stray_bytes;
+    else
+        return false;
+    p.fault.id = id;
+    p.fault.times = times;
+    *out = p;
+    return true;
 }
 
 void print_frame(const vx46r::sim::Frame &f)
@@ -49,6 +87,9 @@ int main(int argc, char **argv)
     vx46r::sim::Bus_Options options;
     options.publish_com = 0;
     bool verbose = false;
+    std::string identity;
+    std::vector<Planned_Fault> faults;
+    std::vector<std::pair<int, int>> silences;
     std::vector<std::pair<int, std::string>> processors;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -67,6 +108,22 @@ int main(int argc, char **argv)
             options.paced = false;
         } else if (a == "--turnaround") {
             options.turnaround = std::chrono::microseconds(std::atol(value().c_str()));
+        } else if (a == "--identity") {
+            identity = value();
+        } else if (a == "--fault") {
+            Planned_Fault f;
+            if (!parse_fault(value(), &f)) {
+                usage();
+                return 2;
+            }
+            faults.push_back(f);
+        } else if (a == "--silent-after") {
+            int address = 0, answers = 0;
+            if (std::sscanf(value().c_str(), "%d:%d", &address, &answers) != 2) {
+                usage();
+                return 2;
+            }
+            silences.emplace_back(address, answers);
         } else if (a == "--verbose") {
             verbose = true;
         } else if (a == "-h" || a == "--help") {
@@ -95,9 +152,13 @@ int main(int argc, char **argv)
     }
     std::string list;
     for (const auto &[address, name] : processors) {
-        bus.add_processor(address, {}, name);
+        bus.add_processor(address, identity, name);
         list += (list.empty() ? "" : ", ") + std::to_string(address);
     }
+    for (const Planned_Fault &f : faults)
+        bus.inject(f.address, f.fault);
+    for (const auto &[address, answers] : silences)
+        bus.fall_silent_after(address, answers);
     if (bus.com())
         std::printf("vx46r_sim: COM%d (%s), processors at %s\n", bus.com(), bus.port_path().c_str(),
                     list.c_str());

@@ -158,7 +158,8 @@ def pass_filter(kind):
         "lp": lambda f: lowpass(f, 1500),
         "hp": lambda f: highpass(f, 300),
         "bp": lambda f: bandpass(f, 700, 1.2),
-        "bs": lambda f: bandstop(f, 350, 0.8) + bandstop(f, 1400, 0.8),
+        # a wide stop band with flat shoulders, so it never reads as a notch
+        "bs": lambda f: db(10 ** (2 * lowpass(f, 180) / 20) + 10 ** (2 * highpass(f, 3200) / 20)),
     }
     return frame() + response(fns[kind])
 

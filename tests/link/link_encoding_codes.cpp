@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "Wire_Encoding.h"
 
@@ -114,6 +116,17 @@ struct Grid {
     double first_value_steps;   // the value of code 0, in steps
 };
 
+// The double a user gets by typing the grid value: its decimal text, parsed.
+double typed_decimal(long steps, int decimals)
+{
+    const long unit = decimals == 1 ? 10 : 100;
+    const long whole = std::labs(steps) / unit;
+    const long fraction = std::labs(steps) % unit;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%ld.%0*ld", steps < 0 ? "-" : "", whole, decimals, fraction);
+    return std::strtod(text, nullptr);
+}
+
 const Grid stepped_grids[] = {
     {"Gain_12dB_Code", Gain_12dB_Code_Encoding(), 10.0, -120.0},
     {"Level_15dB_Code", Level_15dB_Code_Encoding(), 10.0, -150.0},
@@ -128,11 +141,17 @@ const Grid stepped_grids[] = {
 TEST(WireEncode, SteppedGridValuesGiveTheirOwnStep)
 {
     for (const Grid &g : stepped_grids) {
+        const int decimals = g.steps_per_unit == 10.0 ? 1 : 2;
         for (uint32_t code = g.encoding.Code_Min; code <= g.encoding.Code_Max; code++) {
-            const double typed = (double(code) + g.first_value_steps) / g.steps_per_unit;
+            const double typed = typed_decimal(long(code) + long(g.first_value_steps), decimals);
             const double decoded = dbWire_Code_Decode(g.encoding, code);
             ASSERT_EQ(uiWire_Code_Encode(g.encoding, typed), code) << g.what << " typed " << typed;
-            ASSERT_EQ(uiWire_Code_Encode(g.encoding, decoded), code) << g.what << " decoded " << decoded;
+            // A decoded value is the typed one to the last bit, so an editor's
+            // unchanged test sees a read-out value and the same value typed as equal.
+            ASSERT_EQ(decoded, typed) << g.what << " code " << code;
+            // What plain arithmetic would have produced must count the same.
+            const double multiplied = double(code) * g.encoding.Scale - g.encoding.Offset;
+            ASSERT_EQ(uiWire_Code_Encode(g.encoding, multiplied), code) << g.what << " " << multiplied;
             if (code < g.encoding.Code_Max) {
                 const double almost_next = (double(code) + 0.999 + g.first_value_steps) / g.steps_per_unit;
                 const double halfway = (double(code) + 0.5 + g.first_value_steps) / g.steps_per_unit;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "Compressor_Noise_Process.h"
 #include "Freq_Response.h"
@@ -32,10 +34,26 @@ TEST(VolumeSliderMap, NamedLevelsAndPositions)
     EXPECT_EQ(dbVolume_Slider_Index_Map_to_dB_Val(500), -90.0);
 }
 
+// The level a position shows is the level typed as its decimal text.
+TEST(VolumeSliderMap, EveryPositionsLevelIsItsTypedDecimal)
+{
+    for (uint32_t i = 0; i <= 500; i++) {
+        // tenths of a dB: +12.0 at 0, 0.1 steps to 220, 0.2 steps to 420, 0.5 steps to 500
+        const long tenths = i <= 220 ? 120 - long(i) : i <= 420 ? -100 - 2 * (long(i) - 220) : -500 - 5 * (long(i) - 420);
+        char text[32];
+        std::snprintf(text, sizeof text, "%s%ld.%ld", tenths < 0 ? "-" : "", std::labs(tenths) / 10, std::labs(tenths) % 10);
+        ASSERT_EQ(dbVolume_Slider_Index_Map_to_dB_Val(i), std::strtod(text, nullptr)) << i << " " << text;
+    }
+}
+
 TEST(VolumeSliderMap, EveryPositionComesBackToItself)
 {
     for (uint32_t i = 0; i <= 500; i++) {
         ASSERT_EQ(uiVolume_dB_Val_Map_to_Slider_Index(dbVolume_Slider_Index_Map_to_dB_Val(i)), i) << i;
+        // The level as step arithmetic gives it, a few units of the last place off.
+        const double d = double(i);
+        const double stepped = i <= 220 ? (220 - d) * 0.1 - 10 : i <= 420 ? (420 - d) * 0.2 - 50 : (500 - d) * 0.5 - 90;
+        ASSERT_EQ(uiVolume_dB_Val_Map_to_Slider_Index(stepped), i) << i << " " << stepped;
     }
 }
 
@@ -117,11 +135,25 @@ TEST(RatioSliderMap, NamedRatiosAndPositions)
     EXPECT_EQ(dbSignal_Compressor_Ratio_Index_Map_to_Ratio_Val(381), 100.0);
 }
 
+TEST(RatioSliderMap, EveryPositionsRatioIsItsTypedDecimal)
+{
+    for (uint32_t i = 0; i <= 380; i++) {
+        // hundredths: 1.00 + 0.05 i, then 10.1 .. 20.0 in 0.1, then 20.8 .. 100.0 in 0.8
+        const long hundredths = i <= 180 ? 100 + 5 * long(i) : i <= 280 ? 1000 + 10 * (long(i) - 180) : 2000 + 80 * (long(i) - 280);
+        char text[32];
+        std::snprintf(text, sizeof text, "%ld.%02ld", hundredths / 100, hundredths % 100);
+        ASSERT_EQ(dbSignal_Compressor_Ratio_Index_Map_to_Ratio_Val(i), std::strtod(text, nullptr)) << i << " " << text;
+    }
+}
+
 TEST(RatioSliderMap, EveryPositionComesBackToItself)
 {
     for (uint32_t i = 0; i <= 380; i++) {
         ASSERT_EQ(uiSignal_Noise_Gate_Ratio_Val_Map_to_Ratio_Index(dbSignal_Noise_Gate_Ratio_Index_Map_to_Ratio_Val(i)), i);
         ASSERT_EQ(uiSignal_Compressor_Ratio_Val_Map_to_Ratio_Index(dbSignal_Compressor_Ratio_Index_Map_to_Ratio_Val(i)), i);
+        const double d = double(i);
+        const double stepped = i <= 180 ? 1.0 + d * 0.05 : i <= 280 ? 10.0 + (d - 180) * 0.1 : 20.0 + (d - 280) * 0.8;
+        ASSERT_EQ(uiSignal_Compressor_Ratio_Val_Map_to_Ratio_Index(stepped), i) << i << " " << stepped;
     }
 }
 

@@ -1,0 +1,26 @@
+# Sourced by run.sh and test.sh: installs the Debian packages that are missing and
+# builds the whole tree into build/ (programs in build/bin).
+
+vx46r_packages=(
+    cmake ninja-build g++ clang libclang-rt-14-dev
+    qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth python3-scipy python3-numpy imagemagick
+)
+
+vx46r_install_missing() {
+    local missing=()
+    for p in "${vx46r_packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+vx46r_build() {
+    cmake -S . -B build -G Ninja
+    cmake --build build -j "$(nproc)"
+}

@@ -1,0 +1,1010 @@
+// The operations of userint.h over the panel model of ui_core.cpp. Every write from
+// the program changes the model and redraws the widget with its signals blocked, so
+// none of them raises an event.
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "ui_internal.h"
+
+using namespace vx46r::ui;
+
+namespace {
+
+int modal_count = 0;
+bool wait_cursor_on = false;
+bool loop_running = false;
+QEventLoop *running_loop = nullptr;
+
+// Text values go into the caller's buffer of 260 bytes.
+constexpr std::size_t text_capacity = 260;
+
+void copy_text(char *out, const std::string &s)
+{
+    std::size_t n = std::min(s.size(), text_capacity - 1);
+    std::memcpy(out, s.data(), n);
+    out[n] = '\0';
+}
+
+bool has_entries(const control_state &c)
+{
+    return c.k == kind::ring || c.k == kind::listbox || c.k == kind::slider;
+}
+
+bool is_switch(const control_state &c)
+{
+    return c.k == kind::toggle || c.k == kind::led || c.k == kind::picturebutton;
+}
+
+bool is_text(const control_state &c)
+{
+    return c.k == kind::string || c.k == kind::textmsg || c.k == kind::textbox;
+}
+
+bool same_value(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
+}
+
+// Looks the control up; status is the failure to return when it is null.
+control_state *lookup(int panel, int control, int &status)
+{
+    if (!find_panel(panel)) {
+        status = UIE_NO_PANEL;
+        return nullptr;
+    }
+    control_state *c = find_control(panel, control);
+    status = c ? 0 : UIE_NO_CONTROL;
+    return c;
+}
+
+int select_index(control_state &c, int index)
+{
+    if (!has_entries(c))
+        return UIE_WRONG_KIND;
+    if (index < 0 || index >= static_cast<int>(c.items.size()))
+        return UIE_OUT_OF_RANGE;
+    c.index = index;
+    c.number = c.items[index].value;
+    sync_widget(c);
+    return 0;
+}
+
+int set_number(control_state &c, double v)
+{
+    if (c.k == kind::numeric) {
+        c.number = v;
+    } else if (has_entries(c)) {
+        for (std::size_t i = 0; i < c.items.size(); ++i)
+            if (same_value(c.items[i].value, v))
+                return select_index(c, static_cast<int>(i));
+        return UIE_BAD_VALUE;
+    } else if (is_switch(c)) {
+        c.on = v != 0 ? 1 : 0;
+    } else {
+        return UIE_WRONG_KIND;
+    }
+    sync_widget(c);
+    return 0;
+}
+
+int get_number(const control_state &c, double &v)
+{
+    if (c.k == kind::numeric || has_entries(c))
+        v = c.number;
+    else if (is_switch(c))
+        v = c.on;
+    else if (c.k == kind::tree)
+        v = c.active >= 0 ? c.tree[c.active].value : 0;
+    else
+        return UIE_WRONG_KIND;
+    return 0;
+}
+
+// Entries of rings, lists, sliders and trees, seen alike by the list operations.
+int entry_count(const control_state &c)
+{
+    return static_cast<int>(c.k == kind::tree ? c.tree.size() : c.items.size());
+}
+
+bool takes_list_operations(const control_state &c) { return has_entries(c) || c.k == kind::tree; }
+
+graph_model *graph_of(int panel, int control, int &status)
+{
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return nullptr;
+    if (c->k != kind::graph) {
+        status = UIE_WRONG_KIND;
+        return nullptr;
+    }
+    return c->graph.get();
+}
+
+void redraw(int panel, int control)
+{
+    if (control_state *c = find_control(panel, control))
+        sync_widget(*c);
+}
+
+std::vector<double> to_doubles(const void *data, int count, int type, bool &ok)
+{
+    std::vector<double> out(static_cast<std::size_t>(count));
+    ok = true;
+    for (int i = 0; i < count; ++i) {
+        switch (type) {
+        case VAL_DOUBLE: out[i] = static_cast<const double *>(data)[i]; break;
+        case VAL_FLOAT: out[i] = static_cast<const float *>(data)[i]; break;
+        case VAL_INTEGER: out[i] = static_cast<const int *>(data)[i]; break;
+        default: ok = false; return {};
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+namespace vx46r::ui {
+int modal_depth() { return modal_count; }
+}  // namespace vx46r::ui
+
+Point MakePoint(int x, int y) { return Point{x, y}; }
+
+// ---- panels and the event loop ----
+
+int LoadPanel(int, const char *fileName, int resourceId)
+{
+    return load_panel(fileName ? fileName : "", resourceId);
+}
+
+int DisplayPanel(int panel)
+{
+    panel_state *p = find_panel(panel);
+    if (!p)
+        return UIE_NO_PANEL;
+    p->shown = true;
+    p->window->show();
+    raise_window(p->window);
+    return 0;
+}
+
+int HidePanel(int panel)
+{
+    panel_state *p = find_panel(panel);
+    if (!p)
+        return UIE_NO_PANEL;
+    if (p->popup) {
+        forget_popup(panel);
+        p->popup = false;
+        p->window->setWindowModality(Qt::NonModal);
+    }
+    p->shown = false;
+    p->window->hide();
+    return 0;
+}
+
+int DiscardPanel(int panel) { return discard_panel(panel) < 0 ? UIE_NO_PANEL : 0; }
+
+int InstallPopup(int panel)
+{
+    panel_state *p = find_panel(panel);
+    if (!p)
+        return UIE_NO_PANEL;
+    p->popup = true;
+    p->shown = true;
+    push_popup(panel);
+    // The popup takes every input until removed; the caller goes on at once.
+    p->window->hide();
+    p->window->setWindowModality(Qt::ApplicationModal);
+    p->window->show();
+    raise_window(p->window);
+    return 0;
+}
+
+int RemovePopup(int removeAll)
+{
+    if (top_popup() == 0)
+        return UIE_FAILED;
+    std::vector<int> gone = removeAll ? popups() : std::vector<int>{top_popup()};
+    pop_popup(removeAll != 0);
+    for (int h : gone)
+        if (panel_state *p = find_panel(h)) {
+            p->popup = false;
+            p->shown = false;
+            p->window->hide();
+            p->window->setWindowModality(Qt::NonModal);
+        }
+    return 0;
+}
+
+int GetPanelAttribute(int panel, int attribute, int *value)
+{
+    panel_state *p = find_panel(panel);
+    if (!p)
+        return UIE_NO_PANEL;
+    if (!value)
+        return UIE_BAD_VALUE;
+    switch (attribute) {
+    case ATTR_VISIBLE: *value = p->shown ? 1 : 0; return 0;
+    default: return UIE_BAD_ATTRIBUTE;
+    }
+}
+
+int SetPanelPos(int panel, int top, int left)
+{
+    panel_state *p = find_panel(panel);
+    if (!p)
+        return UIE_NO_PANEL;
+    place_panel(*p, top, left);
+    return 0;
+}
+
+int RunUserInterface(void)
+{
+    // One loop: a callback that asks for another gets a failure.
+    if (loop_running)
+        return UIE_FAILED;
+    ensure_application();
+    loop_running = true;
+    seam().quit_code = 0;
+    if (seam().run_hook) {
+        seam().run_hook();
+    } else {
+        QEventLoop loop;
+        running_loop = &loop;
+        loop.exec();
+        running_loop = nullptr;
+    }
+    loop_running = false;
+    return seam().quit_code;
+}
+
+int QuitUserInterface(int returnCode)
+{
+    seam().quit_requests++;
+    seam().quit_code = returnCode;
+    if (running_loop)
+        running_loop->exit(returnCode);
+    return 0;
+}
+
+int GetScreenSize(int *height, int *width)
+{
+    int h = seam().screen_height, w = seam().screen_width;
+    if (!seam().active) {
+        ensure_application();
+        QScreen *s = QGuiApplication::primaryScreen();
+        if (!s)
+            return UIE_FAILED;
+        h = s->geometry().height();
+        w = s->geometry().width();
+    }
+    if (height)
+        *height = h;
+    if (width)
+        *width = w;
+    return 0;
+}
+
+// Linux has no sleep policy to set.
+int SetSleepPolicy(int) { return 0; }
+
+int SetWaitCursor(int on)
+{
+    if (seam().active)
+        seam().wait_cursor_calls.push_back(on ? 1 : 0);
+    ensure_application();
+    if (on && !wait_cursor_on)
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else if (!on && wait_cursor_on)
+        QApplication::restoreOverrideCursor();
+    wait_cursor_on = on != 0;
+    return 0;
+}
+
+int MessagePopup(const char *title, const char *message)
+{
+    const std::string t = title ? title : "", m = message ? message : "";
+    if (seam().active) {
+        seam().messages.push_back({t, m});
+        return 0;
+    }
+    ensure_application();
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(t), QString::fromStdString(m), QMessageBox::Ok);
+    ++modal_count;
+    box.exec();
+    --modal_count;
+    return 0;
+}
+
+// ---- control values ----
+
+int GetCtrlVal(int panel, int control, double *value)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    double v;
+    if ((status = get_number(*c, v)) < 0)
+        return status;
+    *value = v;
+    return 0;
+}
+
+int GetCtrlVal(int panel, int control, int *value)
+{
+    double v = 0;
+    int status = GetCtrlVal(panel, control, &v);
+    if (status >= 0)
+        *value = static_cast<int>(std::lround(v));
+    return status;
+}
+
+int GetCtrlVal(int panel, int control, unsigned int *value)
+{
+    double v = 0;
+    int status = GetCtrlVal(panel, control, &v);
+    if (status >= 0)
+        *value = static_cast<unsigned int>(std::llround(v));
+    return status;
+}
+
+int GetCtrlVal(int panel, int control, char *value)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    if (is_text(*c))
+        copy_text(value, c->text);
+    else if (has_entries(*c) && c->index >= 0)
+        copy_text(value, c->items[c->index].label);
+    else
+        return UIE_WRONG_KIND;
+    return 0;
+}
+
+int SetCtrlVal(int panel, int control, double value)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    return c ? set_number(*c, value) : status;
+}
+
+int SetCtrlVal(int panel, int control, int value) { return SetCtrlVal(panel, control, static_cast<double>(value)); }
+
+int SetCtrlVal(int panel, int control, unsigned int value)
+{
+    return SetCtrlVal(panel, control, static_cast<double>(value));
+}
+
+int SetCtrlVal(int panel, int control, const char *value)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    const std::string text = value ? value : "";
+    if (is_text(*c)) {
+        c->text = text;
+        sync_widget(*c);
+        return 0;
+    }
+    if (has_entries(*c)) {
+        for (std::size_t i = 0; i < c->items.size(); ++i)
+            if (c->items[i].label == text)
+                return select_index(*c, static_cast<int>(i));
+        return UIE_BAD_VALUE;
+    }
+    return UIE_WRONG_KIND;
+}
+
+// ---- control attributes ----
+
+int GetCtrlAttribute(int panel, int control, int attribute, double *value)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    switch (attribute) {
+    case ATTR_DIMMED: *value = c->dimmed; return 0;
+    case ATTR_VISIBLE: *value = c->visible; return 0;
+    case ATTR_CTRL_VAL: return get_number(*c, *value);
+    case ATTR_CTRL_INDEX:
+        if (!has_entries(*c))
+            return UIE_WRONG_KIND;
+        *value = c->index;
+        return 0;
+    case ATTR_INCR_VALUE:
+    case ATTR_MIN_VALUE:
+    case ATTR_MAX_VALUE:
+    case ATTR_SHOW_PLUS_SIGN:
+        if (c->k != kind::numeric)
+            return UIE_WRONG_KIND;
+        *value = attribute == ATTR_INCR_VALUE ? c->incr
+                 : attribute == ATTR_MIN_VALUE ? c->min
+                 : attribute == ATTR_MAX_VALUE ? c->max
+                                               : (c->show_plus ? 1 : 0);
+        return 0;
+    case ATTR_ENABLED:
+    case ATTR_INTERVAL:
+        if (c->k != kind::timer)
+            return UIE_WRONG_KIND;
+        *value = attribute == ATTR_ENABLED ? (c->enabled ? 1 : 0) : c->interval;
+        return 0;
+    default:
+        return UIE_BAD_ATTRIBUTE;
+    }
+}
+
+int GetCtrlAttribute(int panel, int control, int attribute, int *value)
+{
+    double v = 0;
+    int status = GetCtrlAttribute(panel, control, attribute, &v);
+    if (status >= 0)
+        *value = static_cast<int>(std::lround(v));
+    return status;
+}
+
+int GetCtrlAttribute(int panel, int control, int attribute, char *value)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    switch (attribute) {
+    case ATTR_LABEL_TEXT: copy_text(value, c->label); return 0;
+    case ATTR_IMAGE_FILE:
+        if (c->k != kind::picture && c->k != kind::picturebutton)
+            return UIE_WRONG_KIND;
+        copy_text(value, c->image);
+        return 0;
+    case ATTR_CTRL_VAL: return GetCtrlVal(panel, control, value);
+    default: return UIE_BAD_ATTRIBUTE;
+    }
+}
+
+int SetCtrlAttribute(int panel, int control, int attribute, double value)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    switch (attribute) {
+    case ATTR_DIMMED:
+        c->dimmed = value != 0;
+        sync_visibility(*c);
+        return 0;
+    case ATTR_VISIBLE:
+        c->visible = value != 0;
+        sync_visibility(*c);
+        return 0;
+    case ATTR_CTRL_VAL: return set_number(*c, value);
+    case ATTR_CTRL_INDEX: return select_index(*c, static_cast<int>(std::lround(value)));
+    case ATTR_INCR_VALUE:
+    case ATTR_MIN_VALUE:
+    case ATTR_MAX_VALUE:
+    case ATTR_SHOW_PLUS_SIGN:
+        if (c->k != kind::numeric)
+            return UIE_WRONG_KIND;
+        if (attribute == ATTR_INCR_VALUE) {
+            if (!(value > 0))
+                return UIE_BAD_VALUE;
+            c->incr = value;
+        } else if (attribute == ATTR_MIN_VALUE) {
+            c->min = value;
+        } else if (attribute == ATTR_MAX_VALUE) {
+            c->max = value;
+        } else {
+            c->show_plus = value != 0;
+        }
+        sync_widget(*c);
+        return 0;
+    case ATTR_ENABLED:
+        if (c->k != kind::timer)
+            return UIE_WRONG_KIND;
+        timer_set_enabled(*c, value != 0);
+        return 0;
+    case ATTR_INTERVAL:
+        if (c->k != kind::timer)
+            return UIE_WRONG_KIND;
+        if (!(value > 0))
+            return UIE_BAD_VALUE;
+        c->interval = value;
+        timer_restart(*c);
+        return 0;
+    default:
+        return UIE_BAD_ATTRIBUTE;
+    }
+}
+
+int SetCtrlAttribute(int panel, int control, int attribute, int value)
+{
+    return SetCtrlAttribute(panel, control, attribute, static_cast<double>(value));
+}
+
+int SetCtrlAttribute(int panel, int control, int attribute, unsigned int value)
+{
+    return SetCtrlAttribute(panel, control, attribute, static_cast<double>(value));
+}
+
+int SetCtrlAttribute(int panel, int control, int attribute, const char *value)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    const std::string text = value ? value : "";
+    switch (attribute) {
+    case ATTR_LABEL_TEXT:
+        c->label = text;
+        if (c->k == kind::toggle && c->on_text == c->off_text)
+            c->on_text = c->off_text = text;
+        sync_widget(*c);
+        return 0;
+    case ATTR_IMAGE_FILE: return DisplayImageFile(panel, control, value);
+    case ATTR_CTRL_VAL: return SetCtrlVal(panel, control, value);
+    default: return UIE_BAD_ATTRIBUTE;
+    }
+}
+
+int GetCtrlIndex(int panel, int control, int *index)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    if (!has_entries(*c))
+        return UIE_WRONG_KIND;
+    *index = c->index;
+    return 0;
+}
+
+int SetCtrlIndex(int panel, int control, int index)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    return c ? select_index(*c, index) : status;
+}
+
+int SetActiveCtrl(int panel, int control)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    c->panel->active_control = control;
+    if (c->widget)
+        c->widget->setFocus(Qt::OtherFocusReason);
+    return 0;
+}
+
+int DisplayImageFile(int panel, int control, const char *fileName)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    if (c->k != kind::picture && c->k != kind::picturebutton)
+        return UIE_WRONG_KIND;
+    // The control names the file it was given even when the file cannot be read.
+    c->image = fileName ? fileName : "";
+    sync_widget(*c);
+    return QFileInfo::exists(QString::fromStdString(resolve_path(c->image))) ? 0 : UIE_FAILED;
+}
+
+// ---- lists ----
+
+int InsertListItem(int panel, int control, int index, const char *label, int value)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    if (!takes_list_operations(*c))
+        return UIE_WRONG_KIND;
+    const int n = entry_count(*c);
+    if (index == -1)
+        index = n;
+    if (index < 0 || index > n)
+        return UIE_OUT_OF_RANGE;
+    const std::string text = label ? label : "";
+    if (c->k == kind::tree) {
+        c->tree.insert(c->tree.begin() + index, tree_item{text, value, false, false});
+        if (c->active >= index)
+            ++c->active;
+    } else {
+        c->items.insert(c->items.begin() + index, list_item{text, static_cast<double>(value)});
+        // The first entry becomes the selected one; a selection below moves with its entry.
+        if (c->index < 0)
+            c->index = 0;
+        else if (index <= c->index)
+            ++c->index;
+        c->number = c->items[c->index].value;
+    }
+    sync_widget(*c);
+    return 0;
+}
+
+int DeleteListItem(int panel, int control, int index, int count)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    if (!takes_list_operations(*c))
+        return UIE_WRONG_KIND;
+    const int n = entry_count(*c);
+    if (index < 0 || index >= n || count < -1)
+        return UIE_OUT_OF_RANGE;
+    const int end = count == -1 ? n : std::min(n, index + count);
+    int &selected = c->k == kind::tree ? c->active : c->index;
+    if (c->k == kind::tree)
+        c->tree.erase(c->tree.begin() + index, c->tree.begin() + end);
+    else
+        c->items.erase(c->items.begin() + index, c->items.begin() + end);
+    const int left = entry_count(*c);
+    if (selected >= end)
+        selected -= end - index;
+    else if (selected >= index)
+        selected = std::min(index, left - 1);
+    if (c->k != kind::tree)
+        c->number = c->index >= 0 ? c->items[c->index].value : 0;
+    sync_widget(*c);
+    return 0;
+}
+
+int GetNumListItems(int panel, int control, int *count)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    if (!takes_list_operations(*c))
+        return UIE_WRONG_KIND;
+    *count = entry_count(*c);
+    return 0;
+}
+
+int GetIndexFromValue(int panel, int control, int *index, int value)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    if (!takes_list_operations(*c))
+        return UIE_WRONG_KIND;
+    for (int i = 0; i < entry_count(*c); ++i) {
+        double v = c->k == kind::tree ? c->tree[i].value : c->items[i].value;
+        if (same_value(v, value)) {
+            *index = i;
+            return 0;
+        }
+    }
+    *index = -1;
+    return UIE_BAD_VALUE;
+}
+
+int GetValueFromIndex(int panel, int control, int index, int *value)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    if (!takes_list_operations(*c))
+        return UIE_WRONG_KIND;
+    if (index < 0 || index >= entry_count(*c))
+        return UIE_OUT_OF_RANGE;
+    *value = c->k == kind::tree ? c->tree[index].value : static_cast<int>(std::lround(c->items[index].value));
+    return 0;
+}
+
+int GetLabelFromIndex(int panel, int control, int index, char *label)
+{
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    if (!takes_list_operations(*c))
+        return UIE_WRONG_KIND;
+    if (index < 0 || index >= entry_count(*c))
+        return UIE_OUT_OF_RANGE;
+    copy_text(label, c->k == kind::tree ? c->tree[index].label : c->items[index].label);
+    return 0;
+}
+
+// ---- trees ----
+
+namespace {
+control_state *tree_of(int panel, int control, int &status)
+{
+    control_state *c = lookup(panel, control, status);
+    if (c && c->k != kind::tree) {
+        status = UIE_WRONG_KIND;
+        return nullptr;
+    }
+    return c;
+}
+}  // namespace
+
+int GetActiveTreeItem(int panel, int control, int *item)
+{
+    int status;
+    control_state *c = tree_of(panel, control, status);
+    if (!c)
+        return status;
+    *item = c->active;
+    return 0;
+}
+
+int SetActiveTreeItem(int panel, int control, int item, int)
+{
+    int status;
+    control_state *c = tree_of(panel, control, status);
+    if (!c)
+        return status;
+    if (item < -1 || item >= static_cast<int>(c->tree.size()))
+        return UIE_OUT_OF_RANGE;
+    c->active = item;
+    sync_widget(*c);
+    return 0;
+}
+
+int SetTreeItemAttribute(int panel, int control, int item, int attribute, int value)
+{
+    int status;
+    control_state *c = tree_of(panel, control, status);
+    if (!c)
+        return status;
+    if (item < 0 || item >= static_cast<int>(c->tree.size()))
+        return UIE_OUT_OF_RANGE;
+    switch (attribute) {
+    case ATTR_SELECTED: c->tree[item].selected = value != 0; break;
+    case ATTR_DIMMED: c->tree[item].dimmed = value != 0; break;
+    default: return UIE_BAD_ATTRIBUTE;
+    }
+    sync_widget(*c);
+    return 0;
+}
+
+int SetTreeItemAttribute(int panel, int control, int item, int attribute, const char *value)
+{
+    int status;
+    control_state *c = tree_of(panel, control, status);
+    if (!c)
+        return status;
+    if (item < 0 || item >= static_cast<int>(c->tree.size()))
+        return UIE_OUT_OF_RANGE;
+    if (attribute != ATTR_LABEL_TEXT)
+        return UIE_BAD_ATTRIBUTE;
+    c->tree[item].label = value ? value : "";
+    sync_widget(*c);
+    return 0;
+}
+
+// ---- tables ----
+
+namespace {
+double *cell_of(int panel, int control, Point cell, int &status)
+{
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return nullptr;
+    if (c->k != kind::table) {
+        status = UIE_WRONG_KIND;
+        return nullptr;
+    }
+    const int row = cell.y - 1, column = cell.x - 1;
+    if (row < 0 || row >= static_cast<int>(c->cells.size()) || column < 0 ||
+        column >= static_cast<int>(c->cells[row].size())) {
+        status = UIE_OUT_OF_RANGE;
+        return nullptr;
+    }
+    return &c->cells[row][column];
+}
+}  // namespace
+
+int SetTableCellVal(int panel, int control, Point cell, double value)
+{
+    int status;
+    double *v = cell_of(panel, control, cell, status);
+    if (!v)
+        return status;
+    *v = value;
+    redraw(panel, control);
+    return 0;
+}
+
+int GetTableCellVal(int panel, int control, Point cell, double *value)
+{
+    int status;
+    double *v = cell_of(panel, control, cell, status);
+    if (!v)
+        return status;
+    *value = *v;
+    return 0;
+}
+
+// ---- timers ----
+
+int ResetTimer(int panel, int control)
+{
+    panel_state *p = find_panel(panel);
+    if (!p)
+        return UIE_NO_PANEL;
+    // Control 0 resets every timer of the panel.
+    if (control == 0) {
+        for (auto &[id, c] : p->controls)
+            if (c->k == kind::timer)
+                timer_restart(*c);
+        return 0;
+    }
+    int status;
+    control_state *c = lookup(panel, control, status);
+    if (!c)
+        return status;
+    if (c->k != kind::timer)
+        return UIE_WRONG_KIND;
+    timer_restart(*c);
+    return 0;
+}
+
+// ---- graphs ----
+
+int PlotXY(int panel, int control, const void *xArray, const void *yArray, int numPoints, int xDataType,
+           int yDataType, int plotStyle, int pointStyle, int lineStyle, int, int color)
+{
+    int status;
+    graph_model *g = graph_of(panel, control, status);
+    if (!g)
+        return status;
+    if (numPoints < 0 || (numPoints > 0 && (!xArray || !yArray)))
+        return UIE_BAD_VALUE;
+    plot p;
+    bool ok_x = true, ok_y = true;
+    p.x = to_doubles(xArray, numPoints, xDataType, ok_x);
+    p.y = to_doubles(yArray, numPoints, yDataType, ok_y);
+    if (!ok_x || !ok_y)
+        return UIE_BAD_VALUE;
+    p.handle = g->next_handle++;
+    p.plot_style = plotStyle;
+    p.point_style = pointStyle;
+    p.line_style = lineStyle;
+    p.color = color;
+    g->plots.push_back(std::move(p));
+    redraw(panel, control);
+    return g->plots.back().handle;
+}
+
+int DeleteGraphPlot(int panel, int control, int plotHandle, int)
+{
+    int status;
+    graph_model *g = graph_of(panel, control, status);
+    if (!g)
+        return status;
+    if (plotHandle == -1) {
+        g->plots.clear();
+    } else {
+        auto it = std::find_if(g->plots.begin(), g->plots.end(), [&](const plot &p) { return p.handle == plotHandle; });
+        if (it == g->plots.end())
+            return UIE_OUT_OF_RANGE;
+        g->plots.erase(it);
+    }
+    redraw(panel, control);
+    return 0;
+}
+
+int SetGraphCursor(int panel, int control, int cursor, double x, double y)
+{
+    int status;
+    graph_model *g = graph_of(panel, control, status);
+    if (!g)
+        return status;
+    auto it = g->cursors.find(cursor);
+    if (it == g->cursors.end())
+        return UIE_OUT_OF_RANGE;
+    it->second.x = x;
+    it->second.y = y;
+    redraw(panel, control);
+    return 0;
+}
+
+int GetGraphCursor(int panel, int control, int cursor, double *x, double *y)
+{
+    int status;
+    graph_model *g = graph_of(panel, control, status);
+    if (!g)
+        return status;
+    auto it = g->cursors.find(cursor);
+    if (it == g->cursors.end())
+        return UIE_OUT_OF_RANGE;
+    *x = it->second.x;
+    *y = it->second.y;
+    return 0;
+}
+
+int GetCursorAttribute(int panel, int control, int cursor, int attribute, int *value)
+{
+    int status;
+    graph_model *g = graph_of(panel, control, status);
+    if (!g)
+        return status;
+    auto it = g->cursors.find(cursor);
+    if (it == g->cursors.end())
+        return UIE_OUT_OF_RANGE;
+    if (attribute != ATTR_CURSOR_COLOR)
+        return UIE_BAD_ATTRIBUTE;
+    *value = it->second.color;
+    return 0;
+}
+
+int SetAnnotationAttribute(int panel, int control, int annotation, int attribute, double value)
+{
+    int status;
+    graph_model *g = graph_of(panel, control, status);
+    if (!g)
+        return status;
+    auto it = g->annotations.find(annotation);
+    if (it == g->annotations.end())
+        return UIE_OUT_OF_RANGE;
+    if (attribute == ATTR_ANNOTATION_XVALUE)
+        it->second.x = value;
+    else if (attribute == ATTR_ANNOTATION_YVALUE)
+        it->second.y = value;
+    else
+        return UIE_BAD_ATTRIBUTE;
+    redraw(panel, control);
+    return 0;
+}
+
+int SetAxisRange(int panel, int control, int xMode, double xMin, double xMax, int yMode, double yMin, double yMax)
+{
+    int status;
+    graph_model *g = graph_of(panel, control, status);
+    if (!g)
+        return status;
+    auto valid_mode = [](int m) { return m == VAL_MANUAL || m == VAL_NO_CHANGE; };
+    if (!valid_mode(xMode) || !valid_mode(yMode))
+        return UIE_BAD_VALUE;
+    if (xMode == VAL_MANUAL && (!(xMin < xMax) || (g->xlog && xMin <= 0)))
+        return UIE_BAD_VALUE;
+    if (yMode == VAL_MANUAL && !(yMin < yMax))
+        return UIE_BAD_VALUE;
+    if (xMode == VAL_MANUAL) {
+        g->xmin = xMin;
+        g->xmax = xMax;
+    }
+    if (yMode == VAL_MANUAL) {
+        g->ymin = yMin;
+        g->ymax = yMax;
+    }
+    redraw(panel, control);
+    return 0;
+}
+
+// ---- utility ----
+
+int Delay(double seconds)
+{
+    if (seam().active)
+        seam().delays.push_back(seconds);
+    if (seam().active && !seam().delay_sleeps)
+        return 0;
+    if (seconds > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return 0;
+}
+
+double Pi(void) { return 3.14159265358979323846; }

@@ -1,0 +1,321 @@
+// The serial layer on a real tty: a pseudo-terminal with the simulated bus on its far
+// side, the receive callback delivered by the application thread's event loop, and a
+// line that goes dead under it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/resource.h>
+#include <termios.h>
+#include <thread>
+#include <vector>
+
+#include "RS485_Parameter_Id.h"
+#include "rs232.h"
+#include "rs232_test_seam.h"
+#include "sim_bus.h"
+#include "temp_files.h"
+#include "visa_ports.h"
+
+using namespace vx46r;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+constexpr int port = 7;
+
+struct Delivery {
+    int port;
+    int event_mask;
+    void *data;
+    std::thread::id thread;
+    Bytes bytes;
+};
+
+// What the receive callback saw; `take` is how many bytes each call reads (-1 none).
+struct Receiver {
+    std::vector<Delivery> calls;
+    int take = 20;
+    bool flush = false;
+    bool close_port = false;
+};
+
+void receive(int portNumber, int eventMask, void *data)
+{
+    auto *r = static_cast<Receiver *>(data);
+    Delivery d{portNumber, eventMask, data, std::this_thread::get_id(), {}};
+    if (r->take > 0) {
+        d.bytes.resize(std::size_t(r->take));
+        const int n = ComRd(portNumber, reinterpret_cast<char *>(d.bytes.data()), r->take);
+        d.bytes.resize(n > 0 ? std::size_t(n) : 0);
+    }
+    if (r->flush)
+        FlushInQ(portNumber);
+    if (r->close_port)
+        CloseCom(portNumber);
+    r->calls.push_back(std::move(d));
+}
+
+Bytes bytes_of(const sim::Frame_Bytes &f)
+{
+    return Bytes(f.begin(), f.end());
+}
+
+int write_frame(const sim::Frame_Bytes &f)
+{
+    return ComWrt(port, reinterpret_cast<const char *>(f.data()), int(f.size()));
+}
+
+double cpu_seconds()
+{
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+sim::Bus_Options unpaced()
+{
+    sim::Bus_Options o;
+    o.paced = false;
+    return o;
+}
+
+class Serial_Port : public ::testing::Test {
+protected:
+    Serial_Port() : bus(unpaced()) { bus.add_processor(3); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.ok()) << bus.error();
+        ASSERT_EQ(OpenComConfig(port, bus.port_path().c_str(), 115200, 0, 8, 1, 512, 512), 0);
+    }
+    void TearDown() override { CloseCom(port); }
+
+    bool wait_calls(std::size_t n, int timeout_ms = 1000)
+    {
+        return serial::process_events_until([&] { return receiver.calls.size() >= n; }, timeout_ms);
+    }
+    void install()
+    {
+        ASSERT_EQ(InstallComCallback(port, LWRS_RECEIVE, 20, 0x0A, receive, &receiver), 0);
+    }
+
+    sim::Bus bus;
+    Receiver receiver;
+};
+
+TEST(Serial_Port_Open, RefusesWhatItCannotOpen)
+{
+    struct Case { int port; const char *device; long baud; int parity, data, stop; int status; };
+    const Case cases[] = {
+        {0, "/dev/null", 115200, 0, 8, 1, RS232_ERROR_BAD_PORT},
+        {21, "/dev/null", 115200, 0, 8, 1, RS232_ERROR_BAD_PORT},
+        {4, "/dev/null", 115201, 0, 8, 1, RS232_ERROR_BAD_SETTING},
+        {4, "/dev/null", 115200, 3, 8, 1, RS232_ERROR_BAD_SETTING},
+        {4, "/dev/null", 115200, 0, 9, 1, RS232_ERROR_BAD_SETTING},
+        {4, "/dev/null", 115200, 0, 8, 3, RS232_ERROR_BAD_SETTING},
+        {4, "/dev/vx46r-no-such-tty", 115200, 0, 8, 1, RS232_ERROR_NO_DEVICE},
+        {4, "/dev/null", 115200, 0, 8, 1, RS232_ERROR_OPEN_FAILED},   // not a tty
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(OpenComConfig(c.port, c.device, c.baud, c.parity, c.data, c.stop, 512, 512), c.status)
+            << c.port << " " << c.device;
+        EXPECT_FALSE(serial::port_is_open(c.port));
+    }
+    char b[20];
+    EXPECT_EQ(ComWrt(4, b, 20), RS232_ERROR_NOT_OPEN);
+    EXPECT_EQ(ComRd(4, b, 20), RS232_ERROR_NOT_OPEN);
+    EXPECT_EQ(GetOutQLen(4), RS232_ERROR_NOT_OPEN);
+    EXPECT_EQ(CloseCom(4), RS232_ERROR_NOT_OPEN);
+}
+
+TEST_F(Serial_Port, SetsTheLineToRaw115200EightNoneOne)
+{
+    const int fd = ::open(bus.port_path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    termios t;
+    ASSERT_EQ(::tcgetattr(fd, &t), 0);
+    ::close(fd);
+    EXPECT_EQ(::cfgetospeed(&t), speed_t(B115200));
+    EXPECT_EQ(::cfgetispeed(&t), speed_t(B115200));
+    EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_FALSE(t.c_cflag & (PARENB | CSTOPB | CRTSCTS));
+    EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
+    EXPECT_FALSE(t.c_iflag & (IXON | IXOFF | ICRNL | INLCR | ISTRIP));
+    EXPECT_FALSE(t.c_oflag & OPOST);
+}
+
+TEST_F(Serial_Port, DeliversTheAnswerFromTheEventLoopOnTheApplicationThread)
+{
+    install();
+    ASSERT_EQ(write_frame(sim::query_frame(3, Input_Volume_Id)), 20);
+    ASSERT_TRUE(wait_calls(1));
+    const Delivery &d = receiver.calls[0];
+    EXPECT_EQ(d.port, port);
+    EXPECT_EQ(d.event_mask, int(LWRS_RECEIVE));
+    EXPECT_EQ(d.data, &receiver);
+    EXPECT_EQ(d.thread, std::this_thread::get_id());
+    EXPECT_EQ(d.bytes, bytes_of(sim::value_frame(3, Input_Volume_Id, 900)));
+    // Bytes in the far direction, 0x0A and 0x0D among them, cross unchanged.
+    const std::vector<sim::Frame> frames = bus.frames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].bytes, sim::query_frame(3, Input_Volume_Id));
+    EXPECT_EQ(GetOutQLen(port), 0);
+}
+
+TEST_F(Serial_Port, WaitsForTheNotifyCountBeforeCallingBack)
+{
+    install();
+    sim::Fault shortened;
+    shortened.kind = sim::Fault_Kind::malformed;
+    shortened.corruption = sim::Corruption::short_frame;
+    shortened.times = 1;
+    bus.inject(3, shortened);
+    write_frame(sim::query_frame(3, Input_Mute_Id));
+    EXPECT_FALSE(wait_calls(1, 150)) << "19 bytes are not enough";
+    EXPECT_EQ(GetInQLen(port), 19);
+
+    write_frame(sim::query_frame(3, Input_Volume_Id));
+    ASSERT_TRUE(wait_calls(1));
+    // The read takes the oldest 20: the short answer and the next one's first byte.
+    const Bytes mute = bytes_of(sim::value_frame(3, Input_Mute_Id, 0x0000FFFF));
+    ASSERT_EQ(receiver.calls[0].bytes.size(), 20u);
+    EXPECT_EQ(Bytes(receiver.calls[0].bytes.begin(), receiver.calls[0].bytes.begin() + 19),
+              Bytes(mute.begin(), mute.begin() + 19));
+    EXPECT_EQ(receiver.calls[0].bytes[19], 'R');
+}
+
+TEST_F(Serial_Port, FortyBytesAtOnceGiveOneCallThatFlushesTheRest)
+{
+    receiver.flush = true;
+    install();
+    sim::Fault stray;
+    stray.kind = sim::Fault_Kind::stray_bytes;
+    stray.times = 1;
+    const sim::Frame_Bytes other = sim::value_frame(3, Input_Mute_Id, 0xFFFF0000);
+    stray.bytes.assign(other.begin(), other.end());
+    bus.inject(3, stray);
+    write_frame(sim::query_frame(3, Input_Volume_Id));
+    // Both frames must be in before the event loop runs for this to say anything.
+    ASSERT_TRUE(bus.wait_for_frames(1, 1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(wait_calls(1));
+    serial::process_events_until([] { return false; }, 100);
+    ASSERT_EQ(receiver.calls.size(), 1u);
+    EXPECT_EQ(receiver.calls[0].bytes, bytes_of(other));
+    EXPECT_EQ(GetInQLen(port), 0);
+}
+
+TEST_F(Serial_Port, ACallbackThatReadsNothingIsNotCalledAgainUntilMoreComes)
+{
+    receiver.take = -1;
+    install();
+    write_frame(sim::query_frame(3, Input_Volume_Id));
+    ASSERT_TRUE(wait_calls(1));
+    serial::process_events_until([] { return false; }, 100);
+    EXPECT_EQ(receiver.calls.size(), 1u);
+    write_frame(sim::query_frame(3, Input_Mute_Id));
+    ASSERT_TRUE(wait_calls(2));
+    EXPECT_EQ(GetInQLen(port), 40);
+}
+
+TEST_F(Serial_Port, ACallbackRemovedOrClosingItsPortIsNotCalledAgain)
+{
+    install();
+    ASSERT_EQ(InstallComCallback(port, 0, 0, 0, nullptr, nullptr), 0);
+    write_frame(sim::query_frame(3, Input_Volume_Id));
+    EXPECT_FALSE(wait_calls(1, 100));
+    EXPECT_EQ(GetInQLen(port), 20);
+
+    // Installed while 20 bytes wait: called for them without waiting for more.
+    receiver.close_port = true;
+    receiver.take = 10;
+    install();
+    ASSERT_TRUE(wait_calls(1));
+    write_frame(sim::query_frame(3, Input_Volume_Id));
+    serial::process_events_until([] { return false; }, 50);
+    EXPECT_EQ(receiver.calls.size(), 1u) << "10 bytes were left when the callback closed the port";
+    EXPECT_FALSE(serial::port_is_open(port));
+}
+
+TEST_F(Serial_Port, BytesBeyondTheInputQueueWaitInTheDriverInOrder)
+{
+    sim::Fault flood;
+    flood.kind = sim::Fault_Kind::stray_bytes;
+    flood.times = 1;
+    flood.bytes.resize(600);
+    for (std::size_t i = 0; i < flood.bytes.size(); ++i)
+        flood.bytes[i] = uint8_t(i * 7);
+    bus.inject(3, flood);
+    write_frame(sim::query_frame(3, Input_Volume_Id));
+    ASSERT_TRUE(serial::process_events_until([&] { return GetInQLen(port) == 512; }, 1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(GetInQLen(port), 512) << "the queue holds 512 bytes";
+
+    Bytes all(620);
+    ASSERT_EQ(ComRd(port, reinterpret_cast<char *>(all.data()), 620), 620);
+    Bytes expected = flood.bytes;
+    const Bytes answer = bytes_of(sim::value_frame(3, Input_Volume_Id, 900));
+    expected.insert(expected.end(), answer.begin(), answer.end());
+    EXPECT_EQ(all, expected);
+}
+
+TEST_F(Serial_Port, OpensAPublishedPortByItsComName)
+{
+    vx46r::testing::temp_dir dir;
+    const std::string root = dir.path();
+    ports::set_roots({root + "/sys", root + "/dev", root + "/pub"});
+    {
+        sim::Bus_Options o = unpaced();
+        o.publish_com = 18;
+        sim::Bus published(o);
+        ASSERT_TRUE(published.ok()) << published.error();
+        published.add_processor(2);
+        ASSERT_EQ(OpenComConfig(18, "COM18", 115200, 0, 8, 1, 512, 512), 0);
+        EXPECT_EQ(std::string(serial::port_device(18)), published.port_path());
+        CloseCom(18);
+    }
+    EXPECT_EQ(OpenComConfig(18, "COM18", 115200, 0, 8, 1, 512, 512), RS232_ERROR_NO_DEVICE);
+    ports::reset_roots();
+}
+
+TEST_F(Serial_Port, AVanishedLineIsClosedByTheLayerWithoutSpinning)
+{
+    install();
+    write_frame(sim::query_frame(3, Input_Volume_Id));
+    ASSERT_TRUE(wait_calls(1));
+
+    bus.unplug();
+    ASSERT_TRUE(serial::process_events_until([] { return !serial::port_is_open(port); }, 1000))
+        << "the hang-up closes the port from the event loop, with no call of ours";
+    const double cpu_before = cpu_seconds();
+    serial::process_events_until([] { return false; }, 300);
+    EXPECT_LT(cpu_seconds() - cpu_before, 0.1) << "nothing polls the dead line";
+    EXPECT_EQ(receiver.calls.size(), 1u);
+
+    char b[20] = {};
+    EXPECT_EQ(GetOutQLen(port), RS232_ERROR_NOT_OPEN) << "a sender's drain wait ends at once";
+    EXPECT_EQ(ComWrt(port, b, 20), RS232_ERROR_NOT_OPEN) << "and so do its writes";
+    EXPECT_EQ(ComRd(port, b, 20), RS232_ERROR_NOT_OPEN);
+    EXPECT_EQ(FlushOutQ(port), RS232_ERROR_NOT_OPEN);
+    EXPECT_EQ(FlushInQ(port), RS232_ERROR_NOT_OPEN);
+
+    sim::Bus replugged(unpaced());
+    replugged.add_processor(3);
+    ASSERT_EQ(OpenComConfig(port, replugged.port_path().c_str(), 115200, 0, 8, 1, 512, 512), 0);
+    install();
+    write_frame(sim::query_frame(3, Input_Volume_Id));
+    EXPECT_TRUE(wait_calls(2)) << "the port number serves again once reopened";
+}
+
+TEST_F(Serial_Port, AVanishedLineIsNoticedByTheNextCallWithoutTheEventLoop)
+{
+    bus.unplug();
+    EXPECT_LT(GetOutQLen(port), 0);
+    EXPECT_FALSE(serial::port_is_open(port));
+    char b[20] = {};
+    EXPECT_EQ(ComWrt(port, b, 20), RS232_ERROR_NOT_OPEN);
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// Program writes raise no event; each user action raises exactly its events, whether
+// it comes through the test seam or through the real Qt widget.
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <functional>
+
+#include "test_panel.h"
+
+namespace vx46r::testing {
+namespace {
+
+using uitest::control;
+
+struct write_case {
+    const char *what;
+    std::function<int(int panel)> write;
+    std::function<bool(int panel)> took_effect;
+};
+
+TEST_F(test_panel, ProgramWritesRaiseNoEvent)
+{
+    const double xs[] = {20, 200, 2000}, ys[] = {0, 1, 2};
+    const std::vector<write_case> cases = {
+        {"numeric value", [](int p) { return SetCtrlVal(p, Gain, 3.5); },
+         [](int p) { return control(p, Gain).number == 3.5; }},
+        {"numeric through the value attribute", [](int p) { return SetCtrlAttribute(p, Gain, ATTR_CTRL_VAL, -2.0); },
+         [](int p) { return control(p, Gain).number == -2.0; }},
+        {"ring by value", [](int p) { return SetCtrlVal(p, Kind, 30); },
+         [](int p) { return control(p, Kind).index == 2; }},
+        {"ring by index attribute", [](int p) { return SetCtrlAttribute(p, Kind, ATTR_CTRL_INDEX, 0); },
+         [](int p) { return control(p, Kind).index == 0; }},
+        {"list by index", [](int p) { return SetCtrlIndex(p, Ports, 1); },
+         [](int p) { return control(p, Ports).index == 1; }},
+        {"list entry inserted", [](int p) { return InsertListItem(p, Ports, 0, "COM9", 9); },
+         [](int p) { return control(p, Ports).items.size() == 3; }},
+        {"list entry deleted", [](int p) { return DeleteListItem(p, Ports, 0, 1); },
+         [](int p) { return control(p, Ports).items.size() == 2; }},
+        {"slider by index", [](int p) { return SetCtrlAttribute(p, Freq, ATTR_CTRL_INDEX, 3); },
+         [](int p) { return control(p, Freq).number == 40; }},
+        {"toggle on", [](int p) { return SetCtrlVal(p, Mute, 1); }, [](int p) { return control(p, Mute).on == 1; }},
+        {"led on", [](int p) { return SetCtrlVal(p, Online, 1); }, [](int p) { return control(p, Online).on == 1; }},
+        {"text", [](int p) { return SetCtrlVal(p, Name, "Stage"); },
+         [](int p) { return control(p, Name).text == "Stage"; }},
+        {"text message", [](int p) { return SetCtrlVal(p, Status, "busy"); },
+         [](int p) { return control(p, Status).text == "busy"; }},
+        {"picture button state", [](int p) { return SetCtrlVal(p, Polarity, 1); },
+         [](int p) { return control(p, Polarity).on == 1; }},
+        {"picture button image", [](int p) { return SetCtrlAttribute(p, Polarity, ATTR_IMAGE_FILE, "ICO\\Output Negative.ico"); },
+         [](int p) { return control(p, Polarity).image == "ICO\\Output Negative.ico"; }},
+        {"picture image", [](int p) { DisplayImageFile(p, Icon, "ICO\\Notch.ico"); return 0; },
+         [](int p) { return control(p, Icon).image == "ICO\\Notch.ico"; }},
+        {"table cell", [](int p) { return SetTableCellVal(p, Coeffs, MakePoint(2, 3), 0.125); },
+         [](int p) { return control(p, Coeffs).cells[2][1] == 0.125; }},
+        {"active tree item", [](int p) { return SetActiveTreeItem(p, Devices, 1, 0); },
+         [](int p) { return control(p, Devices).active == 1; }},
+        {"tree item label", [](int p) { return SetTreeItemAttribute(p, Devices, 2, ATTR_LABEL_TEXT, "02 :: Hall"); },
+         [](int p) { return control(p, Devices).tree[2].label == "02 :: Hall"; }},
+        {"tree item selected", [](int p) { return SetTreeItemAttribute(p, Devices, 1, ATTR_SELECTED, 1); },
+         [](int p) { return control(p, Devices).tree[1].selected; }},
+        {"timer reset and enabled", [](int p) { ResetTimer(p, Tick); return SetCtrlAttribute(p, Tick, ATTR_ENABLED, 1); },
+         [](int p) { return control(p, Tick).enabled; }},
+        {"plot", [&](int p) { return PlotXY(p, Curve, xs, ys, 3, VAL_DOUBLE, VAL_DOUBLE, VAL_FAT_LINE, VAL_NO_POINT, VAL_SOLID, 1, VAL_RED); },
+         [](int p) { return control(p, Curve).graph->plots.size() == 1; }},
+        {"cursor", [](int p) { return SetGraphCursor(p, Curve, 1, 1000, -3); },
+         [](int p) { return control(p, Curve).graph->cursors.at(1).x == 1000; }},
+        {"label", [](int p) { return SetCtrlAttribute(p, Go, ATTR_LABEL_TEXT, "Start"); },
+         [](int p) { return control(p, Go).label == "Start"; }},
+        {"dimmed", [](int p) { return SetCtrlAttribute(p, Name, ATTR_DIMMED, 1); },
+         [](int p) { return control(p, Name).dimmed; }},
+        {"hidden", [](int p) { return SetCtrlAttribute(p, Gain, ATTR_VISIBLE, 0); },
+         [](int p) { return !control(p, Gain).visible; }},
+        {"focus", [](int p) { return SetActiveCtrl(p, Ports); },
+         [](int p) { return uitest::panel(p).active_control == Ports; }},
+    };
+    for (const auto &c : cases) {
+        EXPECT_GE(c.write(panel), 0) << c.what;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(c.took_effect(panel)) << c.what;
+        EXPECT_TRUE(calls().empty()) << c.what << " called a callback";
+        EXPECT_TRUE(uitest::events().empty()) << c.what << " raised an event";
+        calls().clear();
+        s.clear_records();
+    }
+}
+
+struct action_case {
+    const char *what;
+    std::function<bool(uitest::session &, int panel)> act;
+    std::vector<call> expected;   // panel filled in at run time
+    std::function<bool(int panel)> result;
+};
+
+std::vector<call> with_panel(std::vector<call> c, int panel)
+{
+    for (auto &x : c)
+        x.panel = panel;
+    return c;
+}
+
+TEST_F(test_panel, UserActionsRaiseExactlyTheirEvents)
+{
+    auto value = [](int p, int id) {
+        double v = 0;
+        GetCtrlVal(p, id, &v);
+        return v;
+    };
+    const std::vector<action_case> cases = {
+        {"numeric entered", [](auto &s, int p) { return s.enter_number(p, Gain, 3.5); },
+         {{0, Gain, EVENT_COMMIT, 0, 0}}, [&](int p) { return value(p, Gain) == 3.5; }},
+        {"numeric beyond its range is held at the range", [](auto &s, int p) { return s.enter_number(p, Gain, 99); },
+         {{0, Gain, EVENT_COMMIT, 0, 0}}, [&](int p) { return value(p, Gain) == 12; }},
+        {"ring choice", [](auto &s, int p) { return s.choose(p, Kind, 2); },
+         {{0, Kind, EVENT_COMMIT, 0, 0}}, [&](int p) { return value(p, Kind) == 30; }},
+        {"list choice", [](auto &s, int p) { return s.choose(p, Ports, 1); },
+         {{0, Ports, EVENT_COMMIT, 0, 0}}, [&](int p) { return value(p, Ports) == 2; }},
+        {"slider dragged over three positions", [](auto &s, int p) { return s.drag_slider(p, Freq, {1, 2, 3}); },
+         {{0, Freq, EVENT_VAL_CHANGED, 0, 0}, {0, Freq, EVENT_VAL_CHANGED, 0, 0}, {0, Freq, EVENT_VAL_CHANGED, 0, 0},
+          {0, Freq, EVENT_COMMIT, 0, 0}},
+         [&](int p) { return value(p, Freq) == 40; }},
+        {"toggle clicked", [](auto &s, int p) { return s.click(p, Mute); },
+         {{0, Mute, EVENT_COMMIT, 0, 0}}, [&](int p) { return value(p, Mute) == 1; }},
+        {"command pressed", [](auto &s, int p) { return s.press(p, Go); }, {{0, Go, EVENT_COMMIT, 0, 0}}, nullptr},
+        {"picture button clicked", [](auto &s, int p) { return s.click(p, Polarity); },
+         {{0, Polarity, EVENT_COMMIT, 0, 0}}, [&](int p) { return value(p, Polarity) == 1; }},
+        {"text entered", [](auto &s, int p) { return s.enter_text(p, Name, "Hall"); },
+         {{0, Name, EVENT_COMMIT, 0, 0}}, [](int p) { return control(p, Name).text == "Hall"; }},
+        {"tree item chosen", [](auto &s, int p) { return s.choose_tree_item(p, Devices, 2); },
+         {{0, Devices, EVENT_COMMIT, 0, 2}},
+         [](int p) { int item = -1; GetActiveTreeItem(p, Devices, &item); return item == 2; }},
+        {"table cell edited", [](auto &s, int p) { return s.edit_cell(p, Coeffs, MakePoint(2, 3), 0.25); },
+         {{0, Coeffs, EVENT_COMMIT, 3, 2}},
+         [](int p) { double v = 0; GetTableCellVal(p, Coeffs, MakePoint(2, 3), &v); return v == 0.25; }},
+        {"menu item chosen", [](auto &s, int p) { return s.choose_menu_item(p, Test_Save); },
+         {{0, Test_Save, -1, 0, 0}}, nullptr},
+        {"close box", [](auto &s, int p) { return s.close_panel(p); }, {{0, 0, EVENT_CLOSE, 0, 0}},
+         [](int p) { return uitest::shown(p); }},
+    };
+    for (const auto &c : cases) {
+        calls().clear();
+        s.clear_records();
+        ASSERT_TRUE(c.act(s, panel)) << c.what << ": " << s.why();
+        EXPECT_EQ(calls(), with_panel(c.expected, panel)) << c.what;
+        EXPECT_EQ(s.events().size(), c.expected.size()) << c.what;
+        if (c.result)
+            EXPECT_TRUE(c.result(panel)) << c.what;
+    }
+}
+
+TEST_F(test_panel, ActionsAUserCannotTakeAreRefused)
+{
+    const int popup = LoadPanel(0, file.c_str(), 2);
+    ASSERT_GT(popup, 0);
+    SetCtrlAttribute(panel, Name, ATTR_DIMMED, 1);
+    SetCtrlAttribute(panel, Go, ATTR_VISIBLE, 0);
+    SetTreeItemAttribute(panel, Devices, 1, ATTR_DIMMED, 1);
+    const struct {
+        const char *what;
+        std::function<bool()> act;
+        const char *reason;
+    } cases[] = {
+        {"dimmed control", [&] { return s.enter_text(panel, Name, "x"); }, "dimmed"},
+        {"hidden control", [&] { return s.press(panel, Go); }, "hidden"},
+        {"no such control", [&] { return s.press(panel, 99); }, "no control"},
+        {"another kind", [&] { return s.choose(panel, Gain, 0); }, "cannot be"},
+        {"ring entry out of range", [&] { return s.choose(panel, Kind, 3); }, "no entry 3"},
+        {"slider position out of range", [&] { return s.drag_slider(panel, Freq, {1, 4}); }, "no entry 4"},
+        {"dimmed tree item", [&] { return s.choose_tree_item(panel, Devices, 1); }, "dimmed"},
+        {"cell outside the table", [&] { return s.edit_cell(panel, Coeffs, MakePoint(3, 1), 1); }, "no cell"},
+        {"dimmed menu item", [&] { return s.choose_menu_item(panel, Test_Off); }, "dimmed"},
+        {"panel not shown", [&] { return s.press(popup, 1); }, "not shown"},
+        {"panel behind a popup", [&] { InstallPopup(popup); return s.click(panel, Mute); }, "behind popup"},
+        {"close box behind a popup", [&] { return s.close_panel(panel); }, "behind popup"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_FALSE(c.act()) << c.what;
+        EXPECT_NE(s.why().find(c.reason), std::string::npos) << c.what << ": " << s.why();
+    }
+    EXPECT_TRUE(calls().empty());
+    // The popup itself takes input.
+    EXPECT_TRUE(s.press(popup, 1)) << s.why();
+    EXPECT_EQ(calls(), (std::vector<call>{{popup, 1, EVENT_COMMIT, 0, 0}}));
+}
+
+// The same events when the user works the real widgets.
+TEST_F(test_panel, RealWidgetsRaiseTheSameEvents)
+{
+    auto widget = [&](int id) { return control(panel, id).widget; };
+    const uitest::panel_state &p = uitest::panel(panel);
+    const std::vector<action_case> cases = {
+        {"spin box value", [&](auto &, int) { static_cast<QDoubleSpinBox *>(widget(Gain))->setValue(2.5); return true; },
+         {{0, Gain, EVENT_COMMIT, 0, 0}}, [](int p) { return control(p, Gain).number == 2.5; }},
+        {"combo box choice", [&](auto &, int) { emit static_cast<QComboBox *>(widget(Kind))->activated(0); return true; },
+         {{0, Kind, EVENT_COMMIT, 0, 0}}, [](int p) { return control(p, Kind).index == 0; }},
+        {"list row", [&](auto &, int) { static_cast<QListWidget *>(widget(Ports))->setCurrentRow(1); return true; },
+         {{0, Ports, EVENT_COMMIT, 0, 0}}, [](int p) { return control(p, Ports).index == 1; }},
+        {"slider drag",
+         [&](auto &, int) {
+             auto *sl = widget(Freq)->findChild<QSlider *>();
+             sl->setSliderDown(true);
+             sl->setValue(1);
+             sl->setValue(2);
+             sl->setSliderDown(false);
+             return true;
+         },
+         {{0, Freq, EVENT_VAL_CHANGED, 0, 0}, {0, Freq, EVENT_VAL_CHANGED, 0, 0}, {0, Freq, EVENT_COMMIT, 0, 0}},
+         [](int p) { return control(p, Freq).number == 31.5; }},
+        {"slider key step", [&](auto &, int) { widget(Freq)->findChild<QSlider *>()->setValue(3); return true; },
+         {{0, Freq, EVENT_VAL_CHANGED, 0, 0}, {0, Freq, EVENT_COMMIT, 0, 0}},
+         [](int p) { return control(p, Freq).number == 40; }},
+        {"toggle button", [&](auto &, int) { static_cast<QPushButton *>(widget(Mute))->click(); return true; },
+         {{0, Mute, EVENT_COMMIT, 0, 0}}, [](int p) { return control(p, Mute).on == 1; }},
+        {"command button", [&](auto &, int) { static_cast<QPushButton *>(widget(Go))->click(); return true; },
+         {{0, Go, EVENT_COMMIT, 0, 0}}, nullptr},
+        {"picture button", [&](auto &, int) { static_cast<QToolButton *>(widget(Polarity))->click(); return true; },
+         {{0, Polarity, EVENT_COMMIT, 0, 0}}, [](int p) { return control(p, Polarity).on == 1; }},
+        {"line edit",
+         [&](auto &, int) {
+             auto *e = static_cast<QLineEdit *>(widget(Name));
+             e->setText("Club");
+             e->setModified(true);
+             emit e->editingFinished();
+             return true;
+         },
+         {{0, Name, EVENT_COMMIT, 0, 0}}, [](int p) { return control(p, Name).text == "Club"; }},
+        {"line edit left unchanged", [&](auto &, int) { emit static_cast<QLineEdit *>(widget(Name))->editingFinished(); return true; },
+         {}, nullptr},
+        {"table cell", [&](auto &, int) { static_cast<QTableWidget *>(widget(Coeffs))->item(2, 1)->setText("0.5"); return true; },
+         {{0, Coeffs, EVENT_COMMIT, 3, 2}}, [](int p) { return control(p, Coeffs).cells[2][1] == 0.5; }},
+        {"table cell that is no number", [&](auto &, int) { static_cast<QTableWidget *>(widget(Coeffs))->item(0, 0)->setText("abc"); return true; },
+         {}, [](int p) { return control(p, Coeffs).cells[0][0] == 0; }},
+        {"tree item click",
+         [&](auto &, int) {
+             auto *t = static_cast<QTreeWidget *>(widget(Devices));
+             emit t->itemClicked(t->topLevelItem(1), 0);
+             return true;
+         },
+         {{0, Devices, EVENT_COMMIT, 0, 1}}, [](int p) { return control(p, Devices).active == 1; }},
+        {"menu action", [&](auto &, int) { p.menu_items.at(0).action->trigger(); return true; },
+         {{0, Test_Save, -1, 0, 0}}, nullptr},
+        {"window close box", [&](auto &, int) { p.window->close(); return true; }, {{0, 0, EVENT_CLOSE, 0, 0}},
+         [](int p) { return uitest::shown(p); }},
+    };
+    for (const auto &c : cases) {
+        calls().clear();
+        c.act(s, panel);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(calls(), with_panel(c.expected, panel)) << c.what;
+        if (c.result)
+            EXPECT_TRUE(c.result(panel)) << c.what;
+    }
+}
+
+TEST_F(test_panel, CallbacksSeeTheNewValueWhenCalled)
+{
+    // A callback reads the control it was called for: the model must change first.
+    static double seen = 0;
+    static int seen_index = -1;
+    s.bind("Test_Ctrl_CallBack", +[](int p, int c, int, void *, int, int) {
+        if (c == Gain)
+            GetCtrlVal(p, c, &seen);
+        if (c == Freq)
+            GetCtrlAttribute(p, c, ATTR_CTRL_INDEX, &seen_index);
+        return 0;
+    });
+    const int p2 = LoadPanel(0, file.c_str(), 1);
+    DisplayPanel(p2);
+    ASSERT_TRUE(s.enter_number(p2, Gain, -4.5));
+    EXPECT_EQ(seen, -4.5);
+    ASSERT_TRUE(s.drag_slider(p2, Freq, {2}));
+    EXPECT_EQ(seen_index, 2);
+}
+
+}  // namespace
+}  // namespace vx46r::testing

@@ -1,0 +1,136 @@
+// Plots by handle, cursors, annotations and axis ranges of the graph control.
+#include "test_panel.h"
+
+namespace vx46r::testing {
+namespace {
+
+using uitest::graph;
+
+class graph_test : public test_panel {
+protected:
+    int plot(int color, int style = VAL_THIN_LINE)
+    {
+        return PlotXY(panel, Curve, x, y, 3, VAL_DOUBLE, VAL_DOUBLE, style, VAL_NO_POINT, VAL_SOLID, 1, color);
+    }
+    std::vector<int> handles() const
+    {
+        std::vector<int> h;
+        for (const auto &p : graph(panel, Curve).plots)
+            h.push_back(p.handle);
+        return h;
+    }
+    const double x[3] = {20, 1000, 20000};
+    const double y[3] = {-3, 0, 6};
+};
+
+TEST_F(graph_test, PlotsHavePositiveHandlesAndGoSinglyOrAllAtOnce)
+{
+    const int a = plot(VAL_RED), b = plot(VAL_GREEN, VAL_FAT_LINE), c = plot(VAL_CYAN, VAL_BASE_ZERO_VERTICAL_BAR);
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, 0);
+    EXPECT_GT(c, 0);
+    EXPECT_EQ(handles(), (std::vector<int>{a, b, c}));
+    const auto &second = graph(panel, Curve).plots[1];
+    EXPECT_EQ(second.plot_style, VAL_FAT_LINE);
+    EXPECT_EQ(second.color, VAL_GREEN);
+    EXPECT_EQ(second.y, (std::vector<double>{-3, 0, 6}));
+
+    EXPECT_EQ(DeleteGraphPlot(panel, Curve, b, VAL_IMMEDIATE_DRAW), 0);
+    EXPECT_EQ(handles(), (std::vector<int>{a, c}));
+    // A handle already deleted is no plot any more, and deleting it again touches no other.
+    EXPECT_LT(DeleteGraphPlot(panel, Curve, b, VAL_IMMEDIATE_DRAW), 0);
+    EXPECT_EQ(handles(), (std::vector<int>{a, c}));
+    // A new plot never reuses a deleted handle, so a stale handle cannot delete it.
+    const int d = plot(VAL_BLUE);
+    EXPECT_NE(d, b);
+    EXPECT_LT(DeleteGraphPlot(panel, Curve, b, VAL_IMMEDIATE_DRAW), 0);
+    EXPECT_EQ(handles(), (std::vector<int>{a, c, d}));
+
+    EXPECT_EQ(DeleteGraphPlot(panel, Curve, -1, VAL_IMMEDIATE_DRAW), 0);
+    EXPECT_TRUE(handles().empty());
+    EXPECT_EQ(DeleteGraphPlot(panel, Curve, -1, VAL_IMMEDIATE_DRAW), 0);   // nothing left is no fault
+    EXPECT_GT(plot(VAL_RED), d);
+}
+
+TEST_F(graph_test, PlotDataOfEachTypeIsTakenAsDoubles)
+{
+    const float xf[] = {20.5f, 30.25f};
+    const int yi[] = {-2, 7};
+    const int h = PlotXY(panel, Curve, xf, yi, 2, VAL_FLOAT, VAL_INTEGER, VAL_VERTICAL_BAR, VAL_SMALL_SOLID_SQUARE,
+                         VAL_DOT, 1, VAL_YELLOW);
+    ASSERT_GT(h, 0);
+    const auto &p = graph(panel, Curve).plots.back();
+    EXPECT_EQ(p.x, (std::vector<double>{20.5, 30.25}));
+    EXPECT_EQ(p.y, (std::vector<double>{-2, 7}));
+    EXPECT_EQ(p.point_style, VAL_SMALL_SOLID_SQUARE);
+    EXPECT_EQ(p.line_style, VAL_DOT);
+}
+
+TEST_F(graph_test, FaultyPlotCallsAddNothing)
+{
+    const struct {
+        const char *what;
+        int control, count, xtype;
+        const void *xs;
+    } cases[] = {
+        {"not a graph", Gain, 3, VAL_DOUBLE, x},
+        {"negative count", Curve, -1, VAL_DOUBLE, x},
+        {"no data", Curve, 3, VAL_DOUBLE, nullptr},
+        {"unknown data type", Curve, 3, 99, x},
+    };
+    for (const auto &c : cases)
+        EXPECT_LT(PlotXY(panel, c.control, c.xs, y, c.count, c.xtype, VAL_DOUBLE, VAL_THIN_LINE, VAL_NO_POINT,
+                         VAL_SOLID, 1, VAL_RED),
+                  0)
+            << c.what;
+    EXPECT_TRUE(handles().empty());
+}
+
+TEST_F(graph_test, CursorsAndAnnotationsMoveAndKeepTheirColours)
+{
+    int colour = 0;
+    EXPECT_EQ(GetCursorAttribute(panel, Curve, 1, ATTR_CURSOR_COLOR, &colour), 0);
+    EXPECT_EQ(colour, 0xFF8000);
+    EXPECT_EQ(GetCursorAttribute(panel, Curve, 2, ATTR_CURSOR_COLOR, &colour), 0);
+    EXPECT_EQ(colour, 0x00FF00);
+
+    double cx = 0, cy = 0;
+    EXPECT_EQ(GetGraphCursor(panel, Curve, 1, &cx, &cy), 0);
+    EXPECT_EQ(cx, 100);
+    EXPECT_EQ(SetGraphCursor(panel, Curve, 2, 2500, -4.5), 0);
+    EXPECT_EQ(GetGraphCursor(panel, Curve, 2, &cx, &cy), 0);
+    EXPECT_EQ(cx, 2500);
+    EXPECT_EQ(cy, -4.5);
+
+    EXPECT_EQ(SetAnnotationAttribute(panel, Curve, 1, ATTR_ANNOTATION_XVALUE, 2500.0), 0);
+    EXPECT_EQ(SetAnnotationAttribute(panel, Curve, 1, ATTR_ANNOTATION_YVALUE, -4.5), 0);
+    const auto &an = graph(panel, Curve).annotations.at(1);
+    EXPECT_EQ(an.x, 2500);
+    EXPECT_EQ(an.y, -4.5);
+    EXPECT_EQ(an.text, "LC");
+
+    // Cursors and annotations the file does not have are faults, not silent no-ops.
+    EXPECT_LT(SetGraphCursor(panel, Curve, 3, 1, 1), 0);
+    EXPECT_LT(GetCursorAttribute(panel, Curve, 12, ATTR_CURSOR_COLOR, &colour), 0);
+    EXPECT_LT(SetAnnotationAttribute(panel, Curve, 2, ATTR_ANNOTATION_XVALUE, 1.0), 0);
+    EXPECT_EQ(graph(panel, Curve).cursors.size(), 2u);
+}
+
+TEST_F(graph_test, AxisRangesChangeOnlyWhereAsked)
+{
+    EXPECT_TRUE(graph(panel, Curve).xlog);
+    EXPECT_EQ(SetAxisRange(panel, Curve, VAL_MANUAL, 40, 16000, VAL_NO_CHANGE, 0, 0), 0);
+    const auto &g = graph(panel, Curve);
+    EXPECT_EQ(g.xmin, 40);
+    EXPECT_EQ(g.xmax, 16000);
+    EXPECT_EQ(g.ymin, -30);
+    EXPECT_EQ(g.ymax, 15);
+    // A logarithmic axis cannot start at or below zero; an empty range is no range.
+    EXPECT_LT(SetAxisRange(panel, Curve, VAL_MANUAL, 0, 100, VAL_NO_CHANGE, 0, 0), 0);
+    EXPECT_LT(SetAxisRange(panel, Curve, VAL_NO_CHANGE, 0, 0, VAL_MANUAL, 5, 5), 0);
+    EXPECT_EQ(g.xmin, 40);
+    EXPECT_EQ(g.ymax, 15);
+}
+
+}  // namespace
+}  // namespace vx46r::testing

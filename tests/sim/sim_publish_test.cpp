@@ -1,0 +1,133 @@
+// Where the port listing finds the simulator: published virtual COM ports, and the
+// vx46r_sim program as run.sh starts it.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "RS485_Parameter_Id.h"
+#include "sim_bus.h"
+#include "sim_line.h"
+#include "temp_files.h"
+#include "visa_ports.h"
+
+using namespace vx46r;
+using namespace vx46r::sim;
+using namespace vx46r::sim::testing;
+
+namespace {
+
+// An empty device tree and a publish directory of the test's own, so neither the
+// PC's real ports nor a simulator someone runs beside the tests get in.
+class Publish_Dir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::mkdir((root + "/sys").c_str(), 0700);
+        ::mkdir((root + "/dev").c_str(), 0700);
+        ports::set_roots({root + "/sys", root + "/dev", root + "/pub"});
+    }
+    void TearDown() override { ports::reset_roots(); }
+    static Bus_Options published(int com)
+    {
+        Bus_Options o;
+        o.paced = false;
+        o.publish_com = com;
+        return o;
+    }
+    vx46r::testing::temp_dir dir;
+    const std::string root = dir.path();
+};
+
+TEST_F(Publish_Dir, ABusIsListedUnderAVirtualComWhileItLives)
+{
+    {
+        Bus first(published(0));
+        Bus second(published(0));
+        ASSERT_TRUE(first.ok()) << first.error();
+        ASSERT_TRUE(second.ok()) << second.error();
+        EXPECT_EQ(first.com(), 17);
+        EXPECT_EQ(second.com(), 18);
+        const std::vector<ports::Serial_Port> found = ports::list_serial_ports();
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0].com, 17);
+        EXPECT_EQ(found[0].device, first.port_path());
+        EXPECT_EQ(found[1].com, 18);
+        EXPECT_EQ(ports::device_for_com(18), second.port_path());
+
+        Bus taken(published(17));
+        EXPECT_FALSE(taken.ok()) << "COM17 is in use";
+        Bus outside(published(16));
+        EXPECT_FALSE(outside.ok()) << "COM16 is not a virtual port";
+    }
+    EXPECT_TRUE(ports::list_serial_ports().empty());
+    EXPECT_EQ(ports::device_for_com(17), "");
+}
+
+TEST_F(Publish_Dir, AnEntryLeftByADeadSimulatorIsNotListed)
+{
+    Bus bus(published(-1));   // a real pseudo-terminal, so only the lock is missing
+    ::mkdir((root + "/pub").c_str(), 0700);
+    FILE *f = std::fopen((root + "/pub/COM19").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "%s\n", bus.port_path().c_str());
+    std::fclose(f);
+    EXPECT_TRUE(ports::list_serial_ports().empty());
+
+    Bus live(published(19));   // and the number can be taken again
+    EXPECT_TRUE(live.ok()) << live.error();
+    EXPECT_EQ(ports::device_for_com(19), live.port_path());
+}
+
+TEST_F(Publish_Dir, TheProgramPublishesItsProcessorsUntilItIsStopped)
+{
+    // ctest runs the tests beside the program.
+    ASSERT_EQ(::access("./vx46r_sim", X_OK), 0) << "run from the build's bin directory";
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const std::string pub = root + "/pub";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::setenv("VX46R_PORT_DIR", pub.c_str(), 1);
+        ::execl("./vx46r_sim", "vx46r_sim", "--unpaced", "4=Stage", "9", nullptr);
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    FILE *from = ::fdopen(out[0], "r");
+    char first_line[512] = {};
+    ASSERT_NE(std::fgets(first_line, sizeof first_line, from), nullptr);
+    EXPECT_EQ(std::string(first_line).rfind("vx46r_sim: COM17 (", 0), 0u) << first_line;
+
+    ports::set_roots({root + "/sys", root + "/dev", pub});
+    const std::string device = ports::device_for_com(17);
+    ASSERT_FALSE(device.empty());
+    {
+        Raw_Line line(device);
+        line.write(query_frame(4, Device_Name_Id));
+        const Bytes name = line.read_frame(1000);
+        ASSERT_EQ(name.size(), 20u);
+        EXPECT_EQ(std::string(name.begin() + 9, name.begin() + 14), "Stage");
+        line.write(query_frame(9, Input_Volume_Id));
+        EXPECT_EQ(line.read_frame(1000), bytes_of(value_frame(9, Input_Volume_Id, 900)));
+        line.write(query_frame(1, Input_Volume_Id));
+        EXPECT_TRUE(line.read_frame(100).empty()) << "only the addresses asked for";
+    }
+
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::fclose(from);
+    EXPECT_EQ(ports::device_for_com(17), "");
+}
+
+}  // namespace
