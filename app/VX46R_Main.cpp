@@ -56,9 +56,9 @@ void voidMainPanel_Control_Init_Configure_Process(void)
 
 void voidMain_Panel_Refresh_Process(int with_band_icons)
 {
-    // The editors' refreshes take their places in this order as they land: volume,
-    // low cut, bands 1 to 10 (controls, state, icon on selection, group, curve),
-    // high cut, then the total, then dynamics controls and transfer curve.
+    // One order for every caller: volume, low cut, bands 1 to 10 (controls, state,
+    // icon on a selection, group, curve), high cut, total, dynamics. The editors'
+    // own refreshes take their places in it as they are written.
     (void)with_band_icons;
     const uint32_t slot = Current_Device_Index < Device_Slot_Count ? Current_Device_Index : 0;
     for (uint32_t band = 1; band <= EQ_Band_Count; ++band) {

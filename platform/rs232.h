@@ -35,6 +35,8 @@ int FlushOutQ(int portNumber);
 int GetOutQLen(int portNumber);                              // bytes still waiting to be sent
 int GetInQLen(int portNumber);                               // bytes waiting to be read
 // The callback runs from the event loop on the application's thread whenever at
-// least notifyCount bytes wait. eventMask 0 removes it.
+// least notifyCount bytes wait (also when they already wait as it is installed), and
+// again after each call that took bytes while enough still wait. While a message box
+// waits it is held back, as the timers are. eventMask 0 removes it.
 int InstallComCallback(int portNumber, int eventMask, int notifyCount, int eventCharacter,
                        ComCallbackPtr callback, void *callbackData);

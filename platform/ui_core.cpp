@@ -909,17 +909,23 @@ void user_choose_index(control_state &c, int index)
     dispatch_control(c, EVENT_COMMIT, 0, 0);
 }
 
-void user_slider_positions(control_state &c, const std::vector<int> &positions)
+void user_slider_positions(control_state &slider, const std::vector<int> &positions)
 {
+    // A callback may discard the panel mid-drag: look the slider up again each time.
+    const int panel = slider.panel->handle, id = slider.id;
     for (int pos : positions) {
-        if (pos < 0 || pos >= static_cast<int>(c.items.size()))
+        control_state *c = find_control(panel, id);
+        if (!c)
+            return;
+        if (pos < 0 || pos >= static_cast<int>(c->items.size()))
             continue;
-        c.index = pos;
-        c.number = c.items[pos].value;
-        sync_widget(c);
-        dispatch_control(c, EVENT_VAL_CHANGED, 0, 0);
+        c->index = pos;
+        c->number = c->items[pos].value;
+        sync_widget(*c);
+        dispatch_control(*c, EVENT_VAL_CHANGED, 0, 0);
     }
-    dispatch_control(c, EVENT_COMMIT, 0, 0);
+    if (control_state *c = find_control(panel, id))
+        dispatch_control(*c, EVENT_COMMIT, 0, 0);
 }
 
 void user_choose_tree_item(control_state &c, int item)
@@ -1186,9 +1192,12 @@ int discard_panel(int handle)
     for (auto &m : p.menu_items)
         QObject::disconnect(m.action, nullptr, nullptr, nullptr);
     p.window->hide();
-    // The panel may be discarded from one of its own callbacks: the widgets go later.
-    p.window->deleteLater();
+    // The panel may be discarded from one of its own callbacks: the widgets go later,
+    // and the model they draw from goes with them, not before.
+    panel_state *model = it->second.release();
     rt().panels.erase(it);
+    QObject::connect(model->window, &QObject::destroyed, [model]() { delete model; });
+    model->window->deleteLater();
     return 0;
 }
 

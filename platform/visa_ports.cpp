@@ -87,11 +87,37 @@ bool entry_is_live(int fd)
     return lk.l_type != F_UNLCK;
 }
 
+// The meeting directory may lie in /tmp: only a directory and entries of our own,
+// closed to others, are believed, so another user cannot point us at a device.
+bool private_to_us(const struct stat &st)
+{
+    return st.st_uid == ::getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool private_dir(const std::string &dir)
+{
+    struct stat st;
+    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && private_to_us(st);
+}
+
+bool is_char_device(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
 std::string published_device(const std::string &dir, int com)
 {
-    const int fd = ::open(entry_path(dir, com).c_str(), O_RDONLY | O_CLOEXEC);
+    if (!private_dir(dir))
+        return {};
+    const int fd = ::open(entry_path(dir, com).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return {};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !private_to_us(st)) {
+        ::close(fd);
+        return {};
+    }
     std::string device;
     if (entry_is_live(fd)) {
         char buf[512];
@@ -103,7 +129,7 @@ std::string published_device(const std::string &dir, int com)
         }
     }
     ::close(fd);
-    if (!device.empty() && !exists(device))
+    if (!device.empty() && !is_char_device(device))
         device.clear();
     return device;
 }
@@ -174,6 +200,10 @@ Published_Port::Published_Port(const std::string &device, int com)
         error_ = "cannot create " + dir + ": " + std::strerror(errno);
         return;
     }
+    if (!private_dir(dir)) {
+        error_ = dir + " is not a directory of this user closed to others";
+        return;
+    }
     const int first = com ? com : first_virtual_com;
     const int last = com ? com : last_virtual_com;
     if (first < first_virtual_com || last > last_virtual_com) {
@@ -183,7 +213,7 @@ Published_Port::Published_Port(const std::string &device, int com)
     }
     for (int n = first; n <= last; ++n) {
         const std::string path = entry_path(dir, n);
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             error_ = "cannot create " + path + ": " + std::strerror(errno);
             continue;

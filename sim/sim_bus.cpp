@@ -164,6 +164,7 @@ Bus::~Bus()
 
 int Bus::com() const
 {
+    std::lock_guard<std::mutex> lock(mutex_);
     return publication_ && publication_->port.ok() ? publication_->port.com() : 0;
 }
 
@@ -308,6 +309,8 @@ void Bus::run()
     uint8_t buf[512];
     for (;;) {
         {
+            // Both locks, in this order, whenever the line's descriptor changes.
+            std::lock_guard<std::mutex> sending(send_mutex_);
             std::lock_guard<std::mutex> lock(mutex_);
             if (stop_)
                 return;
@@ -337,6 +340,7 @@ void Bus::run()
             take_bytes(buf, static_cast<std::size_t>(n), steady::now());
         } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
             // The given device went away; wait for the stop instead of spinning on it.
+            std::lock_guard<std::mutex> sending(send_mutex_);
             std::lock_guard<std::mutex> lock(mutex_);
             ::close(line_fd_);
             line_fd_ = -1;
@@ -460,8 +464,14 @@ void Bus::handle(const Frame &frame)
     send(std::move(out));
 }
 
+void Bus::send_unasked(const std::vector<uint8_t> &bytes)
+{
+    send(bytes);
+}
+
 void Bus::send(std::vector<uint8_t> bytes)
 {
+    std::lock_guard<std::mutex> lock(send_mutex_);
     if (!options_.paced) {
         write_all(bytes.data(), bytes.size());
         return;

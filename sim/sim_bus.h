@@ -55,7 +55,7 @@ struct Frame {
 enum class Fault_Kind {
     no_answer,      // the query goes unanswered
     malformed,      // the answer is spoiled as `corruption` says
-    out_of_range,   // the answer carries `code` instead of the stored value
+    out_of_range,   // the answer carries `code` instead of the stored value (value ids only)
     stray_bytes,    // `bytes` go out just before the answer
 };
 
@@ -94,7 +94,7 @@ struct Processor_State {
     std::array<uint32_t, parameter_id_count> codes{};
     int answers = 0;                     // answers sent
     int saves = 0;                       // save commands with the confirmation code
-    int resets = 0;                      // reset commands
+    int resets = 0;                      // reset commands (factory codes back; the name stays)
 };
 
 // The application's factory code of every id (0 for the texts and the commands).
@@ -141,6 +141,10 @@ public:
     // frame applied, a query answered (its answer sent).
     bool wait_for_frames(std::size_t count, int timeout_ms) const;
 
+    // Bytes on the line now, unasked (noise, a processor that talks out of turn),
+    // paced like the answers; never in the middle of an answer.
+    void send_unasked(const std::vector<uint8_t> &bytes);
+
     // The line goes dead, as when the adapter is pulled out: the far end sees a hang-up.
     void unplug();
 
@@ -169,6 +173,7 @@ private:
     std::vector<uint8_t> pending_;
     std::vector<std::chrono::steady_clock::time_point> pending_done_;
 
+    std::mutex send_mutex_;     // one sender on the line at a time
     mutable std::mutex mutex_;
     mutable std::condition_variable frames_cv_;
     std::array<std::unique_ptr<Processor>, max_address + 1> processors_;

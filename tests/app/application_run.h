@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -19,6 +21,35 @@ namespace vx46r::testing {
 inline std::string own_instance_key()
 {
     return "vx46r-test-" + std::to_string(getpid());
+}
+
+// A test that expects the process to end says so; any other end inside WinMain
+// (a start-up that refuses and exits) fails the test program instead of passing
+// silently with status 0.
+inline bool &exit_expected()
+{
+    static bool expected = false;
+    return expected;
+}
+
+inline bool &inside_win_main()
+{
+    static bool inside = false;
+    return inside;
+}
+
+inline void fail_on_unexpected_exit()
+{
+    static const bool installed = [] {
+        std::atexit([] {
+            if (inside_win_main() && !exit_expected()) {
+                std::fprintf(stderr, "the program ended the process inside WinMain\n");
+                std::_Exit(1);
+            }
+        });
+        return true;
+    }();
+    (void)installed;
 }
 
 struct application_run {
@@ -39,7 +70,10 @@ inline application_run run_application(std::function<void()> body, int width = 1
         if (body)
             body();
     });
+    fail_on_unexpected_exit();
+    inside_win_main() = true;
     run.status = WinMain(nullptr, nullptr, nullptr, 1);
+    inside_win_main() = false;
     return run;
 }
 

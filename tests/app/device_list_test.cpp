@@ -194,6 +194,16 @@ TEST(GroupName, ThirtyTwoMembersWithTheLongestNamesFillTheNameExactly)
     EXPECT_EQ(name.substr(name.size() - 27), " / " + std::string(19, 'A' + 31 % 26) + "::31#");
 }
 
+TEST(GroupName, TheNameDisplayShowsTheLongestNameWhole)
+{
+    run_application([] {
+        fill_longest_group(0);
+        choose(32);
+        EXPECT_EQ(name_display(), Device_Group_Setting.Device_Group_Name);
+        EXPECT_EQ(name_display().size(), 852u);
+    });
+}
+
 TEST(GroupName, NamesThatDoNotFitAreCutNeverSpilled)
 {
     // Names without their terminator, a member list that repeats addresses and

@@ -72,6 +72,7 @@ TEST(ScreenTest, ASmallerScreenIsRefusedWithStatusZeroAndNothingShown)
                 // The runtime's records must outlive the report, so they come first.
                 vx46r::uitest::session warm_up;
                 std::atexit(report_at_exit);
+                vx46r::testing::exit_expected() = true;
                 run_application([] { std::fprintf(stderr, "the event loop ran\n"); }, screen.width,
                                 screen.height);
                 std::_Exit(3);   // WinMain came back: the process did not end

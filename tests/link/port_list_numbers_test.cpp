@@ -105,8 +105,9 @@ TEST_F(Device_Tree, TheResourceCallsNameEachPortComAndItsNumber)
     ASSERT_EQ(count, 2u);
     std::vector<std::string> names;
     for (ViUInt32 i = 0; i < count; ++i) {
-        if (i > 0)
+        if (i > 0) {
             ASSERT_EQ(viFindNext(list, descriptor), VI_SUCCESS);
+        }
         ViSession s = 0;
         ASSERT_EQ(viOpen(rm, descriptor, 0, 0, &s), VI_SUCCESS) << descriptor;
         char name[VI_FIND_BUFLEN] = {};

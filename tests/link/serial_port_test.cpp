@@ -11,11 +11,16 @@
 #include <thread>
 #include <vector>
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include "RS485_Parameter_Id.h"
 #include "rs232.h"
 #include "rs232_test_seam.h"
 #include "sim_bus.h"
 #include "temp_files.h"
+#include "userint.h"
 #include "visa_ports.h"
 
 using namespace vx46r;
@@ -88,7 +93,25 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(bus.ok()) << bus.error();
+        cook_line();
         ASSERT_EQ(OpenComConfig(port, bus.port_path().c_str(), 115200, 0, 8, 1, 512, 512), 0);
+    }
+    // A terminal's settings, as a port may hold them from whoever used it last, so the
+    // tests see what opening the port sets and not what the simulator left there.
+    void cook_line()
+    {
+        const int fd = ::open(bus.port_path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        termios t;
+        ASSERT_EQ(::tcgetattr(fd, &t), 0);
+        t.c_iflag |= ICRNL | IXON | IXOFF | ISTRIP;
+        t.c_oflag |= OPOST | ONLCR;
+        t.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+        t.c_cflag = (t.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB;
+        ::cfsetispeed(&t, B9600);
+        ::cfsetospeed(&t, B9600);
+        ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
+        ::close(fd);
     }
     void TearDown() override { CloseCom(port); }
 
@@ -157,11 +180,28 @@ TEST_F(Serial_Port, DeliversTheAnswerFromTheEventLoopOnTheApplicationThread)
     EXPECT_EQ(d.data, &receiver);
     EXPECT_EQ(d.thread, std::this_thread::get_id());
     EXPECT_EQ(d.bytes, bytes_of(sim::value_frame(3, Input_Volume_Id, 900)));
-    // Bytes in the far direction, 0x0A and 0x0D among them, cross unchanged.
     const std::vector<sim::Frame> frames = bus.frames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].bytes, sim::query_frame(3, Input_Volume_Id));
     EXPECT_EQ(GetOutQLen(port), 0);
+}
+
+TEST_F(Serial_Port, BytesThatATerminalWouldInterpretCrossUnchangedBothWays)
+{
+    install();
+    // CR, XOFF, XON, ^C, DEL and 0xFF: mapped, swallowed or signalled by a cooked line.
+    const uint32_t code = 0x0D131103u;
+    sim::Frame_Bytes set = sim::value_frame(3, Delay_Id, code);
+    set[13] = 0x7F;
+    set[14] = 0xFF;
+    ASSERT_EQ(write_frame(set), 20);
+    ASSERT_TRUE(bus.wait_for_frames(1, 1000));
+    EXPECT_EQ(bus.frames()[0].bytes, set);
+    EXPECT_EQ(bus.code(3, Delay_Id), code);
+
+    write_frame(sim::query_frame(3, Delay_Id));
+    ASSERT_TRUE(wait_calls(1));
+    EXPECT_EQ(receiver.calls[0].bytes, bytes_of(sim::value_frame(3, Delay_Id, code)));
 }
 
 TEST_F(Serial_Port, WaitsForTheNotifyCountBeforeCallingBack)
@@ -278,6 +318,21 @@ TEST_F(Serial_Port, OpensAPublishedPortByItsComName)
     }
     EXPECT_EQ(OpenComConfig(18, "COM18", 115200, 0, 8, 1, 512, 512), RS232_ERROR_NO_DEVICE);
     ports::reset_roots();
+}
+
+TEST_F(Serial_Port, AnAnswerThatComesDuringAMessageBoxWaitsUntilTheBoxIsGone)
+{
+    install();
+    std::size_t calls_while_shown = 99;
+    QTimer::singleShot(0, [&] { write_frame(sim::query_frame(3, Input_Volume_Id)); });
+    QTimer::singleShot(150, [&] {
+        calls_while_shown = receiver.calls.size();
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    MessagePopup("Warning!", "held");   // not a test session: a real, modal box
+    EXPECT_EQ(calls_while_shown, 0u);
+    EXPECT_TRUE(wait_calls(1));
 }
 
 TEST_F(Serial_Port, AVanishedLineIsClosedByTheLayerWithoutSpinning)

@@ -279,5 +279,70 @@ TEST_F(test_panel, CallbacksSeeTheNewValueWhenCalled)
     EXPECT_EQ(seen_index, 2);
 }
 
+int set_back_calls = 0;
+int Set_Back_CallBack(int p, int c, int event, void *, int, int)
+{
+    // As an editor refusing a value does: put the stored one back, mirror it elsewhere.
+    ++set_back_calls;
+    if (c == Gain && event == EVENT_COMMIT) {
+        SetCtrlVal(p, Gain, 0.0);
+        SetCtrlVal(p, Name, "refused");
+        SetCtrlIndex(p, Kind, 0);
+    }
+    return 0;
+}
+
+TEST_F(test_panel, WritesFromInsideACallbackRaiseNothing)
+{
+    s.bind("Test_Ctrl_CallBack", &Set_Back_CallBack);
+    const int p = LoadPanel(0, file.c_str(), 1);
+    DisplayPanel(p);
+    auto *box = static_cast<QDoubleSpinBox *>(control(p, Gain).widget);
+    set_back_calls = 0;
+    box->setValue(4.0);   // the user's change, through the widget
+    QCoreApplication::processEvents();
+    EXPECT_EQ(set_back_calls, 1);
+    EXPECT_EQ(control(p, Gain).number, 0.0);
+    EXPECT_EQ(box->value(), 0.0) << "the widget does not show the value put back";
+    EXPECT_EQ(control(p, Name).text, "refused");
+    EXPECT_EQ(static_cast<QLineEdit *>(control(p, Name).widget)->text(), "refused");
+}
+
+int discarding_calls = 0;
+int Discard_CallBack(int p, int, int, void *, int, int)
+{
+    ++discarding_calls;
+    DiscardPanel(p);
+    return 0;
+}
+int Discard_Panel_CallBack(int p, int, void *, int, int)
+{
+    ++discarding_calls;
+    DiscardPanel(p);
+    return 0;
+}
+
+TEST_F(test_panel, ACallbackMayDiscardItsOwnPanel)
+{
+    s.bind("Test_Ctrl_CallBack", &Discard_CallBack).bind("Test_Panel_CallBack", &Discard_Panel_CallBack);
+    const struct {
+        const char *what;
+        std::function<void(int panel)> act;
+    } cases[] = {
+        {"mid-drag", [&](int p) { s.drag_slider(p, Freq, {1, 2, 3}); }},
+        {"from the close box", [&](int p) { uitest::panel(p).window->close(); }},
+        {"from a ring choice", [&](int p) { emit static_cast<QComboBox *>(control(p, Kind).widget)->activated(2); }},
+    };
+    for (const auto &c : cases) {
+        const int p = LoadPanel(0, file.c_str(), 1);
+        DisplayPanel(p);
+        discarding_calls = 0;
+        c.act(p);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(discarding_calls, 1) << c.what << ": events went on to a discarded panel";
+        EXPECT_LT(GetCtrlVal(p, Gain, &discarding_calls), 0) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vx46r::testing

@@ -1,5 +1,14 @@
 // Control values and attributes, list entries, tree items and table cells as the
 // program reads and writes them.
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <cstring>
 
 #include "test_panel.h"
@@ -219,6 +228,50 @@ TEST_F(values_test, TableCellsAreAtColumnThenRowFromOne)
         EXPECT_EQ(SetTableCellVal(panel, Coeffs, outside, 1.0), UIE_OUT_OF_RANGE) << outside.x << "," << outside.y;
         EXPECT_EQ(GetTableCellVal(panel, Coeffs, outside, &v), UIE_OUT_OF_RANGE);
     }
+}
+
+// What the user sees follows every program write.
+TEST_F(values_test, WidgetsShowWhatTheProgramWrote)
+{
+    auto widget = [&](int id) { return control(panel, id).widget; };
+    SetCtrlAttribute(panel, Gain, ATTR_SHOW_PLUS_SIGN, 1);
+    SetCtrlVal(panel, Gain, 3.0);
+    SetCtrlVal(panel, Kind, 30);
+    InsertListItem(panel, Ports, 0, "COM9", 9);
+    SetCtrlIndex(panel, Freq, 2);
+    SetCtrlVal(panel, Mute, 1);
+    SetCtrlVal(panel, Name, "Stage");
+    SetCtrlVal(panel, Status, "busy");
+    SetTableCellVal(panel, Coeffs, MakePoint(2, 1), 0.5);
+    SetTreeItemAttribute(panel, Devices, 1, ATTR_LABEL_TEXT, "** 01 :: Stage");
+    SetActiveTreeItem(panel, Devices, 1, 0);
+    SetCtrlAttribute(panel, Go, ATTR_DIMMED, 1);
+    SetCtrlAttribute(panel, Name, ATTR_VISIBLE, 0);
+
+    const struct {
+        const char *what;
+        QString shown, expected;
+    } cases[] = {
+        {"numeric with a plus sign", static_cast<QDoubleSpinBox *>(widget(Gain))->text(), "+3.0"},
+        {"ring", static_cast<QComboBox *>(widget(Kind))->currentText(), "High"},
+        {"list entries", static_cast<QListWidget *>(widget(Ports))->item(0)->text(), "COM9"},
+        {"list selection moved with its entry", static_cast<QListWidget *>(widget(Ports))->currentItem()->text(), "COM1"},
+        {"toggle text", static_cast<QPushButton *>(widget(Mute))->text(), "ON"},
+        {"string", static_cast<QLineEdit *>(widget(Name))->text(), "Stage"},
+        {"text message", static_cast<QLabel *>(widget(Status))->text(), "busy"},
+        {"table cell", static_cast<QTableWidget *>(widget(Coeffs))->item(0, 1)->text().left(3), "0.5"},
+        {"tree label", static_cast<QTreeWidget *>(widget(Devices))->topLevelItem(1)->text(0), "** 01 :: Stage"},
+        {"active tree item",
+         static_cast<QTreeWidget *>(widget(Devices))->currentItem()->text(0), "** 01 :: Stage"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.shown.toStdString(), c.expected.toStdString()) << c.what;
+    EXPECT_EQ(widget(Freq)->findChild<QSlider *>()->value(), 2);
+    EXPECT_TRUE(static_cast<QPushButton *>(widget(Mute))->isChecked());
+    EXPECT_FALSE(widget(Go)->isEnabled());
+    EXPECT_TRUE(widget(Name)->isHidden());
+    SetCtrlAttribute(panel, Gain, ATTR_SHOW_PLUS_SIGN, 0);
+    EXPECT_EQ(static_cast<QDoubleSpinBox *>(widget(Gain))->text().toStdString(), "3.0");
 }
 
 TEST(Utility, PiIsPi)

@@ -211,6 +211,13 @@ TEST_F(Sim_Bus, InjectsLostAnswersOutOfRangeCodesAndStrayBytes)
     EXPECT_EQ(Bytes(got.begin() + 2, got.end()), bytes_of(value_frame(5, Input_Volume_Id, 900)));
 }
 
+TEST_F(Sim_Bus, SendsUnaskedBytesOnRequest)
+{
+    bus.send_unasked({0x52, 0x00, 0x0A});
+    EXPECT_EQ(line.read(3, 300), (Bytes{0x52, 0x00, 0x0A}));
+    EXPECT_EQ(bus.frame_count(), 0u);
+}
+
 TEST_F(Sim_Bus, FallsSilentAfterNAnswersUntilItsFaultsAreCleared)
 {
     bus.fall_silent_after(5, 2);

@@ -85,6 +85,39 @@ TEST_F(Publish_Dir, AnEntryLeftByADeadSimulatorIsNotListed)
     EXPECT_EQ(ports::device_for_com(19), live.port_path());
 }
 
+// The directory may lie in /tmp, where anyone can get there first: entries that are
+// not ours alone, or that name no character device, are not believed.
+TEST_F(Publish_Dir, OnlyAPrivateEntryNamingADeviceIsListed)
+{
+    Bus bus(published(17));
+    ASSERT_TRUE(bus.ok()) << bus.error();
+    const std::string pub = root + "/pub";
+    ASSERT_EQ(ports::device_for_com(17), bus.port_path());
+
+    ASSERT_EQ(::chmod(pub.c_str(), 0777), 0);
+    EXPECT_TRUE(ports::list_serial_ports().empty()) << "a directory others can write to";
+    Bus refused(published(18));
+    EXPECT_FALSE(refused.ok()) << "nor is a port published there";
+    ASSERT_EQ(::chmod(pub.c_str(), 0700), 0);
+
+    ASSERT_EQ(::chmod((pub + "/COM17").c_str(), 0622), 0);
+    EXPECT_EQ(ports::device_for_com(17), "") << "an entry others can write to";
+    ASSERT_EQ(::chmod((pub + "/COM17").c_str(), 0600), 0);
+    EXPECT_EQ(ports::device_for_com(17), bus.port_path());
+
+    Bus plain(published(18));
+    ASSERT_TRUE(plain.ok()) << plain.error();
+    const std::string not_a_device = root + "/not-a-device";
+    FILE *f = std::fopen(not_a_device.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    f = std::fopen((pub + "/COM18").c_str(), "r+");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "%s\n", not_a_device.c_str());
+    std::fclose(f);
+    EXPECT_EQ(ports::device_for_com(18), "") << "a path that is no device";
+}
+
 TEST_F(Publish_Dir, TheProgramPublishesItsProcessorsUntilItIsStopped)
 {
     // ctest runs the tests beside the program.
