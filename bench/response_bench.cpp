@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -107,13 +106,3 @@ void BM_Recompute_And_Replot_Thirteen_Curves(benchmark::State &state)
 BENCHMARK(BM_Recompute_And_Replot_Thirteen_Curves);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    // The panel needs a display; the benchmark never shows it.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 
 #include "RS485_Parameter_Id.h"
 #include "rs232.h"
@@ -78,13 +77,3 @@ void BM_Round_Trip_Unpaced(benchmark::State &state)
 BENCHMARK(BM_Round_Trip_Unpaced)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    // The event loop needs an application object; no display is needed for that.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -29,5 +29,3 @@ void BM_StartUpToMainWindowShown(benchmark::State &state)
 BENCHMARK(BM_StartUpToMainWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
