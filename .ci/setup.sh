@@ -4,7 +4,7 @@
 vx46r_packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
     qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth python3-scipy python3-numpy imagemagick
+    xvfb xauth fonts-dejavu-core python3-scipy python3-numpy imagemagick
 )
 
 vx46r_install_missing() {

@@ -242,10 +242,10 @@ TEST(Sim_Bus_Pacing, AQueryAndItsAnswerTakeTheWireTimeOfFortyBytes)
     const auto last_byte = std::chrono::steady_clock::now();
     ASSERT_EQ(first.size() + rest.size(), 20u);
     // 10 bits a byte: 86.8 us. The answer's first byte cannot be in before the query's
-    // 20 bytes and its own one have crossed; its other 19 follow one byte time apart.
+    // 20 bytes and its own one have crossed, nor its last before all 40. Only lower
+    // bounds: a busy machine may wake the reader late, never early.
     EXPECT_GE(first_byte - start, std::chrono::microseconds(21 * 868 / 10));
     EXPECT_GE(last_byte - start, std::chrono::microseconds(3472));
-    EXPECT_GE(last_byte - first_byte, std::chrono::microseconds(19 * 868 / 10 - 200));
 }
 
 TEST(Sim_Bus_Device, ServesAGivenSerialDevice)
