@@ -5,8 +5,8 @@
 
 #include "Freq_Response.h"
 
-// LC_HC_Filter_Type, as stored in LC_Filter_Type and HC_Filter_Type.
-enum {
+// As stored in LC_Filter_Type and HC_Filter_Type.
+enum LC_HC_Filter_Type {
     ButterWorth_12dB = 0,
     ButterWorth_24dB = 1,
     ButterWorth_48dB = 2,

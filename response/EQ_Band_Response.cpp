@@ -64,6 +64,22 @@ double bandwidth_alpha(double w0, double bandwidth)
     return std::sinh(std::log(2.0) * 0.5 * bandwidth * w0 / sw) * sw;
 }
 
+enum Band_Kind { Band_Pass, Band_Stop };
+
+// The band-pass (0 dB peak) and the band-stop share their denominator.
+Filter_Response_Section bandwidth_section(Band_Kind kind, double fc, double bandwidth,
+                                          double level_dB)
+{
+    const double w0 = dbFilter_Response_Omega(fc);
+    const double cw = std::cos(w0);
+    const double alpha = bandwidth_alpha(w0, bandwidth);
+    const double g = level_factor(level_dB);
+    const double a0 = 1.0 + alpha;
+    if (kind == Band_Pass)
+        return {alpha / a0 * g, 0.0, -alpha / a0 * g, -2.0 * cw / a0, (1.0 - alpha) / a0};
+    return {1.0 / a0 * g, -2.0 * cw / a0 * g, 1.0 / a0 * g, -2.0 * cw / a0, (1.0 - alpha) / a0};
+}
+
 double q_alpha(double w0, double Q) { return std::sin(w0) / (Q + Q); }
 
 double bessel_alpha(double w0) { return std::sin(w0) / (2.0 / std::sqrt(3.0)); }
@@ -116,21 +132,12 @@ void voidGeneral_HP_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double 
 
 void voidGeneral_BP_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double bandwidth, double level_dB, Freq_Response_Row row)
 {
-    const double w0 = dbFilter_Response_Omega(fc);
-    const double alpha = bandwidth_alpha(w0, bandwidth);
-    const double g = level_factor(level_dB);
-    const double a0 = 1.0 + alpha;
-    evaluate({alpha / a0 * g, 0.0, -alpha / a0 * g, -2.0 * std::cos(w0) / a0, (1.0 - alpha) / a0}, row);
+    evaluate(bandwidth_section(Band_Pass, fc, bandwidth, level_dB), row);
 }
 
 void voidGeneral_BS_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double bandwidth, double level_dB, Freq_Response_Row row)
 {
-    const double w0 = dbFilter_Response_Omega(fc);
-    const double cw = std::cos(w0);
-    const double alpha = bandwidth_alpha(w0, bandwidth);
-    const double g = level_factor(level_dB);
-    const double a0 = 1.0 + alpha;
-    evaluate({1.0 / a0 * g, -2.0 * cw / a0 * g, 1.0 / a0 * g, -2.0 * cw / a0, (1.0 - alpha) / a0}, row);
+    evaluate(bandwidth_section(Band_Stop, fc, bandwidth, level_dB), row);
 }
 
 void voidButterWorth_2nd_Order_HP_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double level_dB, Freq_Response_Row row)

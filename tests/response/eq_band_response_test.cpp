@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <functional>
 
 namespace {
@@ -169,6 +170,28 @@ TEST(EQBandResponse, IIRCoefficientsAreTheSectionItself)
     }
     // a1 enters the denominator with a plus sign: 1 / (1 - 0.5) at DC is +6.02 dB.
     EXPECT_NEAR(pole.v[0], 6.02, 0.005);
+}
+
+// Each coefficient in its own place, checked against H(z) evaluated directly.
+TEST(EQBandResponse, IIRCoefficientsTakeTheirArgumentPlaces)
+{
+    struct Case { double b0, b1, b2, a1, a2; };
+    const Case cases[] = {
+        {1.0, 0.0, 0.5, 0.0, 0.0}, {1.0, 0.0, 0.0, 0.0, -0.5}, {0.5, 0.25, 0.0, 0.0, 0.0},
+        {1.0, 0.0, 0.0, 0.3, 0.0}, {0.9, -0.3, 0.2, -0.4, 0.1},
+    };
+    for (const Case &c : cases) {
+        Row r;
+        voidIIR_Coefficient_Filter_Freq_Response_Y_Axis_Data_Generate(c.b0, c.b1, c.b2, c.a1, c.a2, r.v);
+        for (int i = 0; i < Freq_Response_Point_Count; ++i) {
+            const double w = 2.0 * 3.141592653589793 * Freq_Response_X_Axis_Data[i] / 192000.0;
+            const std::complex<double> z1 = std::polar(1.0, -w);
+            const std::complex<double> h = (c.b0 + c.b1 * z1 + c.b2 * z1 * z1) /
+                                           (1.0 + c.a1 * z1 + c.a2 * z1 * z1);
+            ASSERT_NEAR(r.v[i], 20.0 * std::log10(std::abs(h)), 1e-9)
+                << c.b0 << " " << c.b1 << " " << c.b2 << " " << c.a1 << " " << c.a2 << ", point " << i;
+        }
+    }
 }
 
 TEST(EQBandResponse, FIRDesignsAreFlatWhateverTheLevel)

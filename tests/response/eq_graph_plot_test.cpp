@@ -117,7 +117,7 @@ TEST_P(EQGraphPlot, AHandleOfZeroOrMinusOneDeletesNothing)
         Total_EQ_Filter_Curve_Plot_Handle[slot_] = none;
         EQ3_Filter_Curve_Plot_Handle[slot_] = none;
         voidTotal_EQ_Filter_Freq_Response_Curve_Display();
-        voidEQ_Graph_Block_Curve_Replot_Process(EQ_Graph_Band_Block(3), 370.0, 0.0);
+        voidEQ_Graph_Block_Curve_Replot_Process(EQ_Graph_Band_Block(3), 370.0, 4.0);
         EXPECT_EQ(graph().plots.size(), 3u) << "handle " << none;
         EXPECT_NE(plot_of(stranger), nullptr) << "handle " << none;
         EXPECT_NE(plot_of(Total_EQ_Filter_Curve_Plot_Handle[slot_]), nullptr) << "handle " << none;
@@ -126,6 +126,9 @@ TEST_P(EQGraphPlot, AHandleOfZeroOrMinusOneDeletesNothing)
         EQ3_Filter_Curve_Plot_Handle[slot_] = none;
         voidEQ_Graph_Block_Curve_Remove_Process(EQ_Graph_Band_Block(3));
         EXPECT_EQ(graph().plots.size(), 3u) << "handle " << none;
+        EXPECT_EQ(EQ3_Filter_Curve_Plot_Handle[slot_], none);
+        EXPECT_EQ(graph().cursors.at(4).x, 370.0) << "handle " << none;   // the marker still drops
+        EXPECT_EQ(graph().cursors.at(4).y, 0.0) << "handle " << none;
     }
 }
 

@@ -70,6 +70,27 @@ TEST_F(TotalCurve, SumsTheBlocksWhoseFlagIsZeroAndNoOther)
     EXPECT_NEAR(total()[120], -3.0103 - 3.0103 + 13000.0, 1e-4);
 }
 
+// Low cut, bands 1 to 10, high cut: with rows that cancel in double arithmetic
+// only in that order, any other order leaves a remainder.
+TEST_F(TotalCurve, SumsInTheOrderLowCutBandsHighCut)
+{
+    LC_HC_Filter_Parameter_Table[Slot].LC_Filter_State = 0;
+    LC_HC_Filter_Parameter_Table[Slot].HC_Filter_State = 0;
+    for (int b = 0; b < int(EQ_Band_Count); ++b)
+        EQ_Band_Parameter_Table[b][Slot].EQ_Band_State = 0;
+    for (int i = 0; i < Freq_Response_Point_Count; ++i) {
+        row(EQ_Graph_LC_Block)[i] = 1e16;     // 1e16 + 1 rounds back to 1e16
+        for (int band = 1; band <= 10; ++band)
+            row(EQ_Graph_Band_Block(band))[i] = 1.0;
+        row(EQ_Graph_Band_Block(1))[i] = -1e16;
+        row(EQ_Graph_HC_Block)[i] = 0.5;
+    }
+    voidTotal_EQ_Filter_Freq_Response_Y_Axis_Data_Sum(Slot);
+    // 1e16 - 1e16 = 0, then nine bands of 1, then the high cut.
+    for (int i = 0; i < Freq_Response_Point_Count; ++i)
+        ASSERT_EQ(total()[i], 9.5) << "point " << i;
+}
+
 TEST_F(TotalCurve, ABandSwitchedOffKeepsItsStaleRowOutOfTheTotal)
 {
     EQ4_Filter_Parameter_Table[Slot].EQ_Band_State = 0;
