@@ -39,7 +39,9 @@ Bytes answer(uint8_t address, uint16_t id, uint32_t code)
 Bytes text_answer(uint8_t address, uint16_t id, const char (&text)[11])
 {
     Bytes b = {0x52, 0x53, 0x34, 0x38, 0x35, address, 0xAA, uint8_t(id >> 8), uint8_t(id)};
-    b.insert(b.end(), text, text + 10);
+    for (int i = 0; i < 10; i++) {
+        b.push_back(uint8_t(text[i]));
+    }
     b.push_back(0x0A);
     return b;
 }
@@ -359,6 +361,43 @@ TEST_F(Receive, EveryParameterIdIsDecodedIntoItsOwnRecord)
         }
         for (const std::string &changed : changed_records(before, Store_Image::take())) {
             EXPECT_EQ(changed, block) << "id " << id;
+        }
+        voidDevice_Control_Parameter_Reset(device);
+    }
+}
+
+// A row copied from its neighbour and left pointing at the neighbour's fields
+// stays inside the right record; what shows it is two ids landing on one field.
+TEST_F(Receive, EveryValueIdKeepsItsCodeInAFieldOfItsOwn)
+{
+    // Each encoding accepts one of these, and one of them differs from its default.
+    const uint32_t candidates[] = {Switch_Word_Set, Switch_Word_Clear, 7, 3, 21, 150};
+    std::vector<uint32_t> owner(sizeof(Store_Image) / sizeof(uint32_t), 0);
+    for (uint32_t id = Input_Volume_Id; id <= Last_Queried_Parameter_Id; id++) {
+        const Store_Image before = Store_Image::take();
+        std::vector<size_t> words;
+        for (uint32_t code : candidates) {
+            expect_query(id);
+            feed(answer(5, uint16_t(id), code));
+            if (Reply_Accepted_Flag != -1) {
+                continue;
+            }
+            const Store_Image after = Store_Image::take();
+            const auto *old_words = reinterpret_cast<const uint32_t *>(&before);
+            const auto *new_words = reinterpret_cast<const uint32_t *>(&after);
+            for (size_t w = 0; w < owner.size(); w++) {
+                if (new_words[w] == code && old_words[w] != code) {
+                    words.push_back(w);
+                }
+            }
+            if (!words.empty()) {
+                break;
+            }
+        }
+        ASSERT_FALSE(words.empty()) << "id " << id << " stored no code";
+        for (size_t w : words) {
+            EXPECT_EQ(owner[w], 0u) << "ids " << owner[w] << " and " << id << " share a field";
+            owner[w] = id;
         }
         voidDevice_Control_Parameter_Reset(device);
     }
