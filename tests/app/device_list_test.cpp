@@ -93,6 +93,26 @@ TEST(DeviceSelection, ChoosingNoDeviceChangesNothing)
     });
 }
 
+TEST(DeviceSelection, ChoosingTheShownDeviceAgainRedrawsItWhole)
+{
+    run_application([] {
+        put_online(6);
+        choose(6);
+        ASSERT_GT(Total_EQ_Filter_Curve_Plot_Handle[6], 0);
+        // A band hidden behind the redraw's back comes back with the redraw.
+        const EQ_Band_Controls &band1 = EQ_Band_Control_Table[0];
+        SetCtrlAttribute(System_Main_Panel_Handle, band1.EQ_All_Pass_Freq_Control, ATTR_VISIBLE, 0);
+
+        choose(6);
+        EXPECT_EQ(Current_Device_Index, 6u);
+        EXPECT_EQ(name_display(), "Device 6#");
+        const vx46r::uitest::graph_model &g = graph(System_Main_Panel_Handle, EQ_Graph);
+        ASSERT_EQ(g.plots.size(), 1u);
+        EXPECT_EQ(g.plots[0].handle, Total_EQ_Filter_Curve_Plot_Handle[6]);
+        EXPECT_TRUE(control(System_Main_Panel_Handle, band1.EQ_All_Pass_Freq_Control).visible);
+    });
+}
+
 TEST(DeviceSelection, OnlyAPlainCommitActs)
 {
     run_application([] {

@@ -82,6 +82,35 @@ TEST(ScreenTest, ASmallerScreenIsRefusedWithStatusZeroAndNothingShown)
     }
 }
 
+// ---- copies of this test program, started as children --------------------------
+
+// Starts `program` (a copy of this test program) running only the disabled test
+// `test`, with `extra_env` added to this process's environment; stdout is dropped.
+pid_t spawn_disabled_test(const std::string &program, const std::string &test,
+                          const std::vector<std::string> &extra_env)
+{
+    std::vector<std::string> env_text;
+    for (char **e = environ; *e; ++e)
+        env_text.emplace_back(*e);
+    env_text.insert(env_text.end(), extra_env.begin(), extra_env.end());
+    env_text.push_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char *> envp;
+    for (auto &e : env_text)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string path = program;
+    std::string filter = "--gtest_filter=" + test;
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char *argv[] = {path.data(), filter.data(), disabled.data(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, path.c_str(), &quiet, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    return spawned == 0 ? child : -1;
+}
+
 // ---- the single instance ----------------------------------------------------
 
 const char Hold_Key_Variable[] = "VX46R_TEST_HOLD_INSTANCE";
@@ -109,27 +138,11 @@ TEST(SecondCopy, BringsTheRunningCopyForwardAndEndsWithStatusZero)
     const std::string key = vx46r::testing::own_instance_key() + "-second";
     const std::string ready = dir.path() + "/ready";
 
-    std::vector<std::string> env_text;
-    for (char **e = environ; *e; ++e)
-        env_text.emplace_back(*e);
-    env_text.push_back(std::string(Hold_Key_Variable) + "=" + key);
-    env_text.push_back(std::string(Ready_File_Variable) + "=" + ready);
-    env_text.push_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<char *> envp;
-    for (auto &e : env_text)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=SecondCopy.DISABLED_RunningCopy";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char *argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, exe.c_str(), &quiet, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&quiet);
-    ASSERT_EQ(spawned, 0);
+    const pid_t child = spawn_disabled_test(std::filesystem::read_symlink("/proc/self/exe").string(),
+                                            "SecondCopy.DISABLED_RunningCopy",
+                                            {std::string(Hold_Key_Variable) + "=" + key,
+                                             std::string(Ready_File_Variable) + "=" + ready});
+    ASSERT_GT(child, 0);
 
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!std::filesystem::exists(ready) && std::chrono::steady_clock::now() < give_up)
@@ -160,6 +173,93 @@ TEST(SecondCopy, BringsTheRunningCopyForwardAndEndsWithStatusZero)
     EXPECT_EQ(messages, 0u);
     ASSERT_TRUE(WIFEXITED(child_status));
     EXPECT_EQ(WEXITSTATUS(child_status), 0) << "the running copy was not asked to come forward";
+}
+
+// ---- start-up that fails --------------------------------------------------------
+
+TEST(StartUpFailure, AFailedInstanceCheckSaysSoAndEndsWithMinusOne)
+{
+    // A lock that cannot be made: its folder does not exist.
+    vx46r::uitest::release_instance();
+    vx46r::uitest::set_instance_key("no-such-folder-" + vx46r::testing::own_instance_key() + "/lock");
+    int status = 0;
+    bool loop_ran = false;
+    std::vector<vx46r::uitest::message_record> messages;
+    size_t panels = 99;
+    {
+        vx46r::uitest::session session;
+        vx46r::uitest::set_screen(1920, 1080);
+        vx46r::uitest::set_run_hook([&] { loop_ran = true; });
+        status = WinMain(nullptr, nullptr, nullptr, 1);
+        messages = vx46r::uitest::messages();
+        panels = vx46r::uitest::panels().size();
+    }
+    vx46r::uitest::release_instance();
+    vx46r::uitest::set_instance_key(vx46r::testing::own_instance_key());
+
+    EXPECT_EQ(status, -1);
+    EXPECT_FALSE(loop_ran);
+    EXPECT_EQ(panels, 0u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Error");
+    EXPECT_EQ(messages[0].text, "Unable to allocate system resources!");
+}
+
+const char Expected_Panels_Variable[] = "VX46R_TEST_EXPECTED_PANELS";
+
+// Run only as the child of the test below, from a folder whose resource file
+// lacks panels.
+TEST(StartUpFailure, DISABLED_MissingPanel)
+{
+    const char *expected = std::getenv(Expected_Panels_Variable);
+    ASSERT_TRUE(expected);
+    vx46r::uitest::set_instance_key(vx46r::testing::own_instance_key());
+    vx46r::uitest::session session;
+    vx46r::uitest::set_screen(1920, 1080);
+    bool loop_ran = false;
+    vx46r::uitest::set_run_hook([&] { loop_ran = true; });
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 1), -1);
+    EXPECT_FALSE(loop_ran);
+    EXPECT_TRUE(vx46r::uitest::messages().empty());
+    // What loaded before the failure stays loaded, and nothing is shown.
+    EXPECT_EQ(vx46r::uitest::panels().size(), size_t(std::atoi(expected)));
+    for (int panel : vx46r::uitest::panels())
+        EXPECT_FALSE(vx46r::uitest::shown(panel));
+}
+
+TEST(StartUpFailure, APanelThatFailsToLoadEndsWithMinusOneAndNoMessage)
+{
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    std::ifstream in(exe.parent_path() / "VX46R.uir", std::ios::binary);
+    const std::string resource((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t popups = resource.find("\npanel Device_Connect_Panel");
+    ASSERT_NE(popups, std::string::npos);
+
+    struct Case {
+        const char *what;
+        std::string resource;   // "" for no resource file at all
+        int panels_left;
+    };
+    const Case cases[] = {
+        {"no resource file", "", 0},
+        {"only the main panel", resource.substr(0, popups), 1},
+    };
+    for (const Case &c : cases) {
+        vx46r::testing::temp_dir dir;
+        const std::filesystem::path copy = std::filesystem::path(dir.path()) / "test_app";
+        std::filesystem::copy_file(exe, copy);
+        if (!c.resource.empty())
+            dir.write("VX46R.uir", c.resource);
+
+        const pid_t child =
+            spawn_disabled_test(copy.string(), "StartUpFailure.DISABLED_MissingPanel",
+                                {std::string(Expected_Panels_Variable) + "=" + std::to_string(c.panels_left)});
+        ASSERT_GT(child, 0) << c.what;
+        int child_status = 0;
+        ASSERT_EQ(waitpid(child, &child_status, 0), child) << c.what;
+        ASSERT_TRUE(WIFEXITED(child_status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(child_status), 0) << c.what;
+    }
 }
 
 // ---- the main window after start-up -------------------------------------------
