@@ -115,6 +115,15 @@ Port *port_of(int n)
     return n >= 1 && n <= max_port ? &ports[n] : nullptr;
 }
 
+// The port an operation on an open port acts on: 0, or the status to return.
+int open_port_of(int n, Port *&p)
+{
+    p = port_of(n);
+    if (!p)
+        return RS232_ERROR_BAD_PORT;
+    return p->open ? 0 : RS232_ERROR_NOT_OPEN;
+}
+
 void drop_notifier(Port &p)
 {
     if (!p.notifier)
@@ -470,22 +479,18 @@ int OpenComConfig(int portNumber, const char *deviceName, long baudRate, int par
 
 int CloseCom(int portNumber)
 {
-    Port *p = port_of(portNumber);
-    if (!p)
-        return RS232_ERROR_BAD_PORT;
-    if (!p->open)
-        return RS232_ERROR_NOT_OPEN;
+    Port *p = nullptr;
+    if (const int status = open_port_of(portNumber, p))
+        return status;
     close_port(*p);
     return 0;
 }
 
 int ComWrt(int portNumber, const char *buffer, int count)
 {
-    Port *p = port_of(portNumber);
-    if (!p)
-        return RS232_ERROR_BAD_PORT;
-    if (!p->open)
-        return RS232_ERROR_NOT_OPEN;
+    Port *p = nullptr;
+    if (const int status = open_port_of(portNumber, p))
+        return status;
     if (count <= 0 || !buffer)
         return 0;
     const int queued = out_queue_length(*p);
@@ -517,11 +522,9 @@ int ComWrt(int portNumber, const char *buffer, int count)
 
 int ComRd(int portNumber, char *buffer, int count)
 {
-    Port *p = port_of(portNumber);
-    if (!p)
-        return RS232_ERROR_BAD_PORT;
-    if (!p->open)
-        return RS232_ERROR_NOT_OPEN;
+    Port *p = nullptr;
+    if (const int status = open_port_of(portNumber, p))
+        return status;
     if (count <= 0 || !buffer)
         return 0;
     auto *out = reinterpret_cast<unsigned char *>(buffer);
@@ -550,11 +553,9 @@ int ComRd(int portNumber, char *buffer, int count)
 
 int FlushInQ(int portNumber)
 {
-    Port *p = port_of(portNumber);
-    if (!p)
-        return RS232_ERROR_BAD_PORT;
-    if (!p->open)
-        return RS232_ERROR_NOT_OPEN;
+    Port *p = nullptr;
+    if (const int status = open_port_of(portNumber, p))
+        return status;
     p->in.clear();
     if (!p->memory) {
         ::tcflush(p->fd, TCIFLUSH);
@@ -566,11 +567,9 @@ int FlushInQ(int portNumber)
 
 int FlushOutQ(int portNumber)
 {
-    Port *p = port_of(portNumber);
-    if (!p)
-        return RS232_ERROR_BAD_PORT;
-    if (!p->open)
-        return RS232_ERROR_NOT_OPEN;
+    Port *p = nullptr;
+    if (const int status = open_port_of(portNumber, p))
+        return status;
     if (!p->memory && ::tcflush(p->fd, TCOFLUSH) != 0 && hung_up(*p)) {
         vanish(*p);
         return RS232_ERROR_IO;
@@ -580,21 +579,17 @@ int FlushOutQ(int portNumber)
 
 int GetOutQLen(int portNumber)
 {
-    Port *p = port_of(portNumber);
-    if (!p)
-        return RS232_ERROR_BAD_PORT;
-    if (!p->open)
-        return RS232_ERROR_NOT_OPEN;
+    Port *p = nullptr;
+    if (const int status = open_port_of(portNumber, p))
+        return status;
     return out_queue_length(*p);
 }
 
 int GetInQLen(int portNumber)
 {
-    Port *p = port_of(portNumber);
-    if (!p)
-        return RS232_ERROR_BAD_PORT;
-    if (!p->open)
-        return RS232_ERROR_NOT_OPEN;
+    Port *p = nullptr;
+    if (const int status = open_port_of(portNumber, p))
+        return status;
     if (!pull(*p))
         return RS232_ERROR_IO;
     return static_cast<int>(p->in.size());
@@ -603,11 +598,9 @@ int GetInQLen(int portNumber)
 int InstallComCallback(int portNumber, int eventMask, int notifyCount, int /*eventCharacter*/,
                        ComCallbackPtr callback, void *callbackData)
 {
-    Port *p = port_of(portNumber);
-    if (!p)
-        return RS232_ERROR_BAD_PORT;
-    if (!p->open)
-        return RS232_ERROR_NOT_OPEN;
+    Port *p = nullptr;
+    if (const int status = open_port_of(portNumber, p))
+        return status;
     if (eventMask == 0 || !callback) {
         p->callback = nullptr;
         p->event_mask = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim_bus.h"
+#include "visa_ports.h"
 
 namespace {
 
@@ -101,7 +102,13 @@ int main(int argc, char **argv)
             return argv[++i];
         };
         if (a == "--com") {
-            options.publish_com = std::atoi(value().c_str());
+            // Only these are virtual ports; a negative number would publish nothing, unsaid.
+            const int com = std::atoi(value().c_str());
+            if (com < vx46r::ports::first_virtual_com || com > vx46r::ports::last_virtual_com) {
+                usage();
+                return 2;
+            }
+            options.publish_com = com;
         } else if (a == "--device") {
             options.device = value();
         } else if (a == "--unpaced") {
@@ -119,7 +126,8 @@ int main(int argc, char **argv)
             faults.push_back(f);
         } else if (a == "--silent-after") {
             int address = 0, answers = 0;
-            if (std::sscanf(value().c_str(), "%d:%d", &address, &answers) != 2) {
+            if (std::sscanf(value().c_str(), "%d:%d", &address, &answers) != 2 || address < 1 ||
+                address > vx46r::sim::max_address) {
                 usage();
                 return 2;
             }

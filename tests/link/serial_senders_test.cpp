@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "Device_Serach_Connect.h"
 #include "Device_Store.h"
@@ -89,6 +90,27 @@ TEST_F(Senders_On_A_Line, TheReceiveCallbackTakesAnAnswerFromTheLine)
         [] { return Volume_Mute_Delay_Parameter_Table[4].Input_Volume_Code == 903; }, 1000));
     EXPECT_EQ(Reply_Accepted_Flag, -1);
     EXPECT_EQ(Reply_Pending_Word, uint32_t(Reply_Not_Pending));
+    Current_Device_Index = 0;
+}
+
+// What the simulator holds is what a read-out of a processor with factory settings
+// gets: every id it answers is taken by the decoder as a valid value.
+TEST_F(Senders_On_A_Line, EveryAnswerOfAFactoryProcessorIsAccepted)
+{
+    Current_Device_Index = 4;
+    std::vector<uint32_t> refused;
+    for (uint32_t id = 0; id <= Last_Queried_Parameter_Id; ++id) {
+        Queried_Parameter_Id = id;
+        Reply_Accepted_Flag = 1;
+        voidRS485_Ctrl_Parameter_Call_CMD_Generate_and_Send_Process(4, id);
+        const bool answered = serial::process_events_until(
+            [] { return Reply_Pending_Word == uint32_t(Reply_Not_Pending); }, 1000);
+        if (!answered || Reply_Accepted_Flag != -1)
+            refused.push_back(id);
+    }
+    EXPECT_TRUE(refused.empty()) << refused.size() << " refused, the first id " << refused.front();
+    EXPECT_STREQ(Device_Info_Table[3].Device_Identity_Text, "VX46R");
+    EXPECT_STREQ(Device_Info_Table[3].Device_Name, "DSP 4");
     Current_Device_Index = 0;
 }
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "RS485_Parameter_Id.h"
 #include "sim_bus.h"
@@ -161,6 +162,47 @@ TEST_F(Publish_Dir, TheProgramPublishesItsProcessorsUntilItIsStopped)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     std::fclose(from);
     EXPECT_EQ(ports::device_for_com(17), "");
+}
+
+// A wrong number is refused at the start, not taken for some other port or processor.
+TEST_F(Publish_Dir, TheProgramRefusesNumbersOutsideTheirRanges)
+{
+    ASSERT_EQ(::access("./vx46r_sim", X_OK), 0) << "run from the build's bin directory";
+    const std::vector<std::vector<const char *>> cases = {
+        {"--com", "-3"}, {"--com", "16"}, {"--com", "21"},
+        {"--silent-after", "33:2"}, {"--silent-after", "0:2"},
+        {"--fault", "0:no-answer"}, {"33"},
+    };
+    const std::string pub = root + "/pub";
+    for (const auto &args : cases) {
+        SCOPED_TRACE(std::string(args[0]) + (args.size() > 1 ? std::string(" ") + args[1] : ""));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::setenv("VX46R_PORT_DIR", pub.c_str(), 1);
+            std::vector<char *> argv{const_cast<char *>("vx46r_sim"), const_cast<char *>("--unpaced")};
+            for (const char *a : args)
+                argv.push_back(const_cast<char *>(a));
+            argv.push_back(nullptr);
+            ::execv("./vx46r_sim", argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 200 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; ++i)
+            ::usleep(10000);
+        if (ended != child) {
+            ::kill(child, SIGTERM);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "it started";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    }
+    EXPECT_TRUE(ports::list_serial_ports().empty()) << "nothing was published";
 }
 
 }  // namespace
