@@ -51,21 +51,96 @@ bool is_text(const control_state &c)
     return c.k == kind::string || c.k == kind::textmsg || c.k == kind::textbox;
 }
 
+bool is_picture(const control_state &c) { return c.k == kind::picture || c.k == kind::picturebutton; }
+bool is_numeric(const control_state &c) { return c.k == kind::numeric; }
+bool is_timer(const control_state &c) { return c.k == kind::timer; }
+bool is_tree(const control_state &c) { return c.k == kind::tree; }
+bool is_table(const control_state &c) { return c.k == kind::table; }
+bool is_graph(const control_state &c) { return c.k == kind::graph; }
+
+// Entries of rings, lists, sliders and trees, seen alike by the list operations.
+bool takes_list_operations(const control_state &c) { return has_entries(c) || c.k == kind::tree; }
+
+int entry_count(const control_state &c)
+{
+    return static_cast<int>(c.k == kind::tree ? c.tree.size() : c.items.size());
+}
+
+double entry_value(const control_state &c, int i) { return c.k == kind::tree ? c.tree[i].value : c.items[i].value; }
+
+const std::string &entry_label(const control_state &c, int i)
+{
+    return c.k == kind::tree ? c.tree[i].label : c.items[i].label;
+}
+
 bool same_value(double a, double b)
 {
     return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
 }
 
-// Looks the control up; status is the failure to return when it is null.
-control_state *lookup(int panel, int control, int &status)
+// Runs `op` on the control when it exists and, given `fits`, is of a kind the
+// operation applies to; otherwise returns the failure.
+template <typename Op>
+int on_control(int panel, int control, bool (*fits)(const control_state &), Op op)
 {
-    if (!find_panel(panel)) {
-        status = UIE_NO_PANEL;
-        return nullptr;
-    }
+    if (!find_panel(panel))
+        return UIE_NO_PANEL;
     control_state *c = find_control(panel, control);
-    status = c ? 0 : UIE_NO_CONTROL;
-    return c;
+    if (!c)
+        return UIE_NO_CONTROL;
+    if (fits && !fits(*c))
+        return UIE_WRONG_KIND;
+    return op(*c);
+}
+
+template <typename Op>
+int on_control(int panel, int control, Op op)
+{
+    return on_control(panel, control, nullptr, op);
+}
+
+template <typename Op>
+int on_panel(int panel, Op op)
+{
+    panel_state *p = find_panel(panel);
+    return p ? op(*p) : UIE_NO_PANEL;
+}
+
+// A change to a graph is drawn once it succeeded.
+template <typename Op>
+int change_graph(int panel, int control, Op op)
+{
+    return on_control(panel, control, is_graph, [&](control_state &c) {
+        const int status = op(*c.graph);
+        if (status >= 0)
+            sync_widget(c);
+        return status;
+    });
+}
+
+template <typename Op>
+int read_graph(int panel, int control, Op op)
+{
+    return on_control(panel, control, is_graph, [&](control_state &c) { return op(*c.graph); });
+}
+
+// Cursors and annotations by their number.
+template <typename Map, typename Op>
+int on_numbered(Map &m, int number, Op op)
+{
+    auto it = m.find(number);
+    return it == m.end() ? static_cast<int>(UIE_OUT_OF_RANGE) : op(it->second);
+}
+
+// Reads through the double form of an operation and rounds into the caller's type.
+template <typename T, typename Read>
+int read_rounded(T *value, Read read)
+{
+    double v = 0;
+    const int status = read(&v);
+    if (status >= 0)
+        *value = static_cast<T>(std::llround(v));
+    return status;
 }
 
 int select_index(control_state &c, int index)
@@ -111,32 +186,6 @@ int get_number(const control_state &c, double &v)
     return 0;
 }
 
-// Entries of rings, lists, sliders and trees, seen alike by the list operations.
-int entry_count(const control_state &c)
-{
-    return static_cast<int>(c.k == kind::tree ? c.tree.size() : c.items.size());
-}
-
-bool takes_list_operations(const control_state &c) { return has_entries(c) || c.k == kind::tree; }
-
-graph_model *graph_of(int panel, int control, int &status)
-{
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return nullptr;
-    if (c->k != kind::graph) {
-        status = UIE_WRONG_KIND;
-        return nullptr;
-    }
-    return c->graph.get();
-}
-
-void redraw(int panel, int control)
-{
-    if (control_state *c = find_control(panel, control))
-        sync_widget(*c);
-}
-
 std::vector<double> to_doubles(const void *data, int count, int type, bool &ok)
 {
     std::vector<double> out(static_cast<std::size_t>(count));
@@ -150,6 +199,15 @@ std::vector<double> to_doubles(const void *data, int count, int type, bool &ok)
         }
     }
     return out;
+}
+
+// Off the screen and, if it was a popup, no longer modal.
+void take_down(panel_state &p)
+{
+    p.popup = false;
+    p.shown = false;
+    p.window->hide();
+    p.window->setWindowModality(Qt::NonModal);
 }
 
 }  // namespace
@@ -169,46 +227,39 @@ int LoadPanel(int, const char *fileName, int resourceId)
 
 int DisplayPanel(int panel)
 {
-    panel_state *p = find_panel(panel);
-    if (!p)
-        return UIE_NO_PANEL;
-    p->shown = true;
-    p->window->show();
-    raise_window(p->window);
-    return 0;
+    return on_panel(panel, [](panel_state &p) {
+        p.shown = true;
+        p.window->show();
+        raise_window(p.window);
+        return 0;
+    });
 }
 
 int HidePanel(int panel)
 {
-    panel_state *p = find_panel(panel);
-    if (!p)
-        return UIE_NO_PANEL;
-    if (p->popup) {
-        forget_popup(panel);
-        p->popup = false;
-        p->window->setWindowModality(Qt::NonModal);
-    }
-    p->shown = false;
-    p->window->hide();
-    return 0;
+    return on_panel(panel, [&](panel_state &p) {
+        if (p.popup)
+            forget_popup(panel);
+        take_down(p);
+        return 0;
+    });
 }
 
 int DiscardPanel(int panel) { return discard_panel(panel) < 0 ? UIE_NO_PANEL : 0; }
 
 int InstallPopup(int panel)
 {
-    panel_state *p = find_panel(panel);
-    if (!p)
-        return UIE_NO_PANEL;
-    p->popup = true;
-    p->shown = true;
-    push_popup(panel);
-    // The popup takes every input until removed; the caller goes on at once.
-    p->window->hide();
-    p->window->setWindowModality(Qt::ApplicationModal);
-    p->window->show();
-    raise_window(p->window);
-    return 0;
+    return on_panel(panel, [&](panel_state &p) {
+        p.popup = true;
+        p.shown = true;
+        push_popup(panel);
+        // The popup takes every input until removed; the caller goes on at once.
+        p.window->hide();
+        p.window->setWindowModality(Qt::ApplicationModal);
+        p.window->show();
+        raise_window(p.window);
+        return 0;
+    });
 }
 
 int RemovePopup(int removeAll)
@@ -218,35 +269,29 @@ int RemovePopup(int removeAll)
     std::vector<int> gone = removeAll ? popups() : std::vector<int>{top_popup()};
     pop_popup(removeAll != 0);
     for (int h : gone)
-        if (panel_state *p = find_panel(h)) {
-            p->popup = false;
-            p->shown = false;
-            p->window->hide();
-            p->window->setWindowModality(Qt::NonModal);
-        }
+        if (panel_state *p = find_panel(h))
+            take_down(*p);
     return 0;
 }
 
 int GetPanelAttribute(int panel, int attribute, int *value)
 {
-    panel_state *p = find_panel(panel);
-    if (!p)
-        return UIE_NO_PANEL;
-    if (!value)
-        return UIE_BAD_VALUE;
-    switch (attribute) {
-    case ATTR_VISIBLE: *value = p->shown ? 1 : 0; return 0;
-    default: return UIE_BAD_ATTRIBUTE;
-    }
+    return on_panel(panel, [&](panel_state &p) -> int {
+        if (!value)
+            return UIE_BAD_VALUE;
+        if (attribute != ATTR_VISIBLE)
+            return UIE_BAD_ATTRIBUTE;
+        *value = p.shown ? 1 : 0;
+        return 0;
+    });
 }
 
 int SetPanelPos(int panel, int top, int left)
 {
-    panel_state *p = find_panel(panel);
-    if (!p)
-        return UIE_NO_PANEL;
-    place_panel(*p, top, left);
-    return 0;
+    return on_panel(panel, [&](panel_state &p) {
+        place_panel(p, top, left);
+        return 0;
+    });
 }
 
 int RunUserInterface(void)
@@ -331,55 +376,35 @@ int MessagePopup(const char *title, const char *message)
 
 int GetCtrlVal(int panel, int control, double *value)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
-    double v;
-    if ((status = get_number(*c, v)) < 0)
-        return status;
-    *value = v;
-    return 0;
+    return on_control(panel, control, [&](control_state &c) { return get_number(c, *value); });
 }
 
 int GetCtrlVal(int panel, int control, int *value)
 {
-    double v = 0;
-    int status = GetCtrlVal(panel, control, &v);
-    if (status >= 0)
-        *value = static_cast<int>(std::lround(v));
-    return status;
+    return read_rounded(value, [&](double *v) { return GetCtrlVal(panel, control, v); });
 }
 
 int GetCtrlVal(int panel, int control, unsigned int *value)
 {
-    double v = 0;
-    int status = GetCtrlVal(panel, control, &v);
-    if (status >= 0)
-        *value = static_cast<unsigned int>(std::llround(v));
-    return status;
+    return read_rounded(value, [&](double *v) { return GetCtrlVal(panel, control, v); });
 }
 
 int GetCtrlVal(int panel, int control, char *value)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
-    if (is_text(*c))
-        copy_text(value, c->text);
-    else if (has_entries(*c) && c->index >= 0)
-        copy_text(value, c->items[c->index].label);
-    else
-        return UIE_WRONG_KIND;
-    return 0;
+    return on_control(panel, control, [&](control_state &c) -> int {
+        if (is_text(c))
+            copy_text(value, c.text);
+        else if (has_entries(c) && c.index >= 0)
+            copy_text(value, c.items[c.index].label);
+        else
+            return UIE_WRONG_KIND;
+        return 0;
+    });
 }
 
 int SetCtrlVal(int panel, int control, double value)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    return c ? set_number(*c, value) : status;
+    return on_control(panel, control, [&](control_state &c) { return set_number(c, value); });
 }
 
 int SetCtrlVal(int panel, int control, int value) { return SetCtrlVal(panel, control, static_cast<double>(value)); }
@@ -391,143 +416,131 @@ int SetCtrlVal(int panel, int control, unsigned int value)
 
 int SetCtrlVal(int panel, int control, const char *value)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
     const std::string text = value ? value : "";
-    if (is_text(*c)) {
-        c->text = text;
-        sync_widget(*c);
-        return 0;
-    }
-    if (has_entries(*c)) {
-        for (std::size_t i = 0; i < c->items.size(); ++i)
-            if (c->items[i].label == text)
-                return select_index(*c, static_cast<int>(i));
-        return UIE_BAD_VALUE;
-    }
-    return UIE_WRONG_KIND;
+    return on_control(panel, control, [&](control_state &c) -> int {
+        if (is_text(c)) {
+            c.text = text;
+            sync_widget(c);
+            return 0;
+        }
+        if (has_entries(c)) {
+            for (std::size_t i = 0; i < c.items.size(); ++i)
+                if (c.items[i].label == text)
+                    return select_index(c, static_cast<int>(i));
+            return UIE_BAD_VALUE;
+        }
+        return UIE_WRONG_KIND;
+    });
 }
 
 // ---- control attributes ----
 
 int GetCtrlAttribute(int panel, int control, int attribute, double *value)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
-    switch (attribute) {
-    case ATTR_DIMMED: *value = c->dimmed; return 0;
-    case ATTR_VISIBLE: *value = c->visible; return 0;
-    case ATTR_CTRL_VAL: return get_number(*c, *value);
-    case ATTR_CTRL_INDEX:
-        if (!has_entries(*c))
-            return UIE_WRONG_KIND;
-        *value = c->index;
-        return 0;
-    case ATTR_INCR_VALUE:
-    case ATTR_MIN_VALUE:
-    case ATTR_MAX_VALUE:
-    case ATTR_SHOW_PLUS_SIGN:
-        if (c->k != kind::numeric)
-            return UIE_WRONG_KIND;
-        *value = attribute == ATTR_INCR_VALUE ? c->incr
-                 : attribute == ATTR_MIN_VALUE ? c->min
-                 : attribute == ATTR_MAX_VALUE ? c->max
-                                               : (c->show_plus ? 1 : 0);
-        return 0;
-    case ATTR_ENABLED:
-    case ATTR_INTERVAL:
-        if (c->k != kind::timer)
-            return UIE_WRONG_KIND;
-        *value = attribute == ATTR_ENABLED ? (c->enabled ? 1 : 0) : c->interval;
-        return 0;
-    default:
-        return UIE_BAD_ATTRIBUTE;
-    }
+    return on_control(panel, control, [&](control_state &c) -> int {
+        switch (attribute) {
+        case ATTR_DIMMED: *value = c.dimmed; return 0;
+        case ATTR_VISIBLE: *value = c.visible; return 0;
+        case ATTR_CTRL_VAL: return get_number(c, *value);
+        case ATTR_CTRL_INDEX:
+            if (!has_entries(c))
+                return UIE_WRONG_KIND;
+            *value = c.index;
+            return 0;
+        case ATTR_INCR_VALUE:
+        case ATTR_MIN_VALUE:
+        case ATTR_MAX_VALUE:
+        case ATTR_SHOW_PLUS_SIGN:
+            if (!is_numeric(c))
+                return UIE_WRONG_KIND;
+            *value = attribute == ATTR_INCR_VALUE ? c.incr
+                     : attribute == ATTR_MIN_VALUE ? c.min
+                     : attribute == ATTR_MAX_VALUE ? c.max
+                                                   : (c.show_plus ? 1 : 0);
+            return 0;
+        case ATTR_ENABLED:
+        case ATTR_INTERVAL:
+            if (!is_timer(c))
+                return UIE_WRONG_KIND;
+            *value = attribute == ATTR_ENABLED ? (c.enabled ? 1 : 0) : c.interval;
+            return 0;
+        default:
+            return UIE_BAD_ATTRIBUTE;
+        }
+    });
 }
 
 int GetCtrlAttribute(int panel, int control, int attribute, int *value)
 {
-    double v = 0;
-    int status = GetCtrlAttribute(panel, control, attribute, &v);
-    if (status >= 0)
-        *value = static_cast<int>(std::lround(v));
-    return status;
+    return read_rounded(value, [&](double *v) { return GetCtrlAttribute(panel, control, attribute, v); });
 }
 
 int GetCtrlAttribute(int panel, int control, int attribute, char *value)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
-    switch (attribute) {
-    case ATTR_LABEL_TEXT: copy_text(value, c->label); return 0;
-    case ATTR_IMAGE_FILE:
-        if (c->k != kind::picture && c->k != kind::picturebutton)
-            return UIE_WRONG_KIND;
-        copy_text(value, c->image);
-        return 0;
-    case ATTR_CTRL_VAL: return GetCtrlVal(panel, control, value);
-    default: return UIE_BAD_ATTRIBUTE;
-    }
+    return on_control(panel, control, [&](control_state &c) -> int {
+        switch (attribute) {
+        case ATTR_LABEL_TEXT: copy_text(value, c.label); return 0;
+        case ATTR_IMAGE_FILE:
+            if (!is_picture(c))
+                return UIE_WRONG_KIND;
+            copy_text(value, c.image);
+            return 0;
+        case ATTR_CTRL_VAL: return GetCtrlVal(panel, control, value);
+        default: return UIE_BAD_ATTRIBUTE;
+        }
+    });
 }
 
 int SetCtrlAttribute(int panel, int control, int attribute, double value)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
-    switch (attribute) {
-    case ATTR_DIMMED:
-        c->dimmed = value != 0;
-        sync_visibility(*c);
-        return 0;
-    case ATTR_VISIBLE:
-        c->visible = value != 0;
-        sync_visibility(*c);
-        return 0;
-    case ATTR_CTRL_VAL: return set_number(*c, value);
-    case ATTR_CTRL_INDEX: return select_index(*c, static_cast<int>(std::lround(value)));
-    case ATTR_INCR_VALUE:
-    case ATTR_MIN_VALUE:
-    case ATTR_MAX_VALUE:
-    case ATTR_SHOW_PLUS_SIGN:
-        if (c->k != kind::numeric)
-            return UIE_WRONG_KIND;
-        if (attribute == ATTR_INCR_VALUE) {
+    return on_control(panel, control, [&](control_state &c) -> int {
+        switch (attribute) {
+        case ATTR_DIMMED:
+            c.dimmed = value != 0;
+            sync_visibility(c);
+            return 0;
+        case ATTR_VISIBLE:
+            c.visible = value != 0;
+            sync_visibility(c);
+            return 0;
+        case ATTR_CTRL_VAL: return set_number(c, value);
+        case ATTR_CTRL_INDEX: return select_index(c, static_cast<int>(std::lround(value)));
+        case ATTR_INCR_VALUE:
+        case ATTR_MIN_VALUE:
+        case ATTR_MAX_VALUE:
+        case ATTR_SHOW_PLUS_SIGN:
+            if (!is_numeric(c))
+                return UIE_WRONG_KIND;
+            if (attribute == ATTR_INCR_VALUE) {
+                if (!(value > 0))
+                    return UIE_BAD_VALUE;
+                c.incr = value;
+            } else if (attribute == ATTR_MIN_VALUE) {
+                c.min = value;
+            } else if (attribute == ATTR_MAX_VALUE) {
+                c.max = value;
+            } else {
+                c.show_plus = value != 0;
+            }
+            sync_widget(c);
+            return 0;
+        case ATTR_ENABLED:
+            if (!is_timer(c))
+                return UIE_WRONG_KIND;
+            timer_set_enabled(c, value != 0);
+            return 0;
+        case ATTR_INTERVAL:
+            if (!is_timer(c))
+                return UIE_WRONG_KIND;
             if (!(value > 0))
                 return UIE_BAD_VALUE;
-            c->incr = value;
-        } else if (attribute == ATTR_MIN_VALUE) {
-            c->min = value;
-        } else if (attribute == ATTR_MAX_VALUE) {
-            c->max = value;
-        } else {
-            c->show_plus = value != 0;
+            c.interval = value;
+            timer_restart(c);
+            return 0;
+        default:
+            return UIE_BAD_ATTRIBUTE;
         }
-        sync_widget(*c);
-        return 0;
-    case ATTR_ENABLED:
-        if (c->k != kind::timer)
-            return UIE_WRONG_KIND;
-        timer_set_enabled(*c, value != 0);
-        return 0;
-    case ATTR_INTERVAL:
-        if (c->k != kind::timer)
-            return UIE_WRONG_KIND;
-        if (!(value > 0))
-            return UIE_BAD_VALUE;
-        c->interval = value;
-        timer_restart(*c);
-        return 0;
-    default:
-        return UIE_BAD_ATTRIBUTE;
-    }
+    });
 }
 
 int SetCtrlAttribute(int panel, int control, int attribute, int value)
@@ -542,323 +555,256 @@ int SetCtrlAttribute(int panel, int control, int attribute, unsigned int value)
 
 int SetCtrlAttribute(int panel, int control, int attribute, const char *value)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
     const std::string text = value ? value : "";
-    switch (attribute) {
-    case ATTR_LABEL_TEXT:
-        c->label = text;
-        if (c->k == kind::toggle && c->on_text == c->off_text)
-            c->on_text = c->off_text = text;
-        sync_widget(*c);
-        return 0;
-    case ATTR_IMAGE_FILE: return DisplayImageFile(panel, control, value);
-    case ATTR_CTRL_VAL: return SetCtrlVal(panel, control, value);
-    default: return UIE_BAD_ATTRIBUTE;
-    }
+    return on_control(panel, control, [&](control_state &c) -> int {
+        switch (attribute) {
+        case ATTR_LABEL_TEXT:
+            c.label = text;
+            if (c.k == kind::toggle && c.on_text == c.off_text)
+                c.on_text = c.off_text = text;
+            sync_widget(c);
+            return 0;
+        case ATTR_IMAGE_FILE: return DisplayImageFile(panel, control, value);
+        case ATTR_CTRL_VAL: return SetCtrlVal(panel, control, value);
+        default: return UIE_BAD_ATTRIBUTE;
+        }
+    });
 }
 
 int GetCtrlIndex(int panel, int control, int *index)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
-    if (!has_entries(*c))
-        return UIE_WRONG_KIND;
-    *index = c->index;
-    return 0;
+    return on_control(panel, control, has_entries, [&](control_state &c) {
+        *index = c.index;
+        return 0;
+    });
 }
 
 int SetCtrlIndex(int panel, int control, int index)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    return c ? select_index(*c, index) : status;
+    return on_control(panel, control, [&](control_state &c) { return select_index(c, index); });
 }
 
 int SetActiveCtrl(int panel, int control)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
-    c->panel->active_control = control;
-    if (c->widget)
-        c->widget->setFocus(Qt::OtherFocusReason);
-    return 0;
+    return on_control(panel, control, [&](control_state &c) {
+        c.panel->active_control = control;
+        if (c.widget)
+            c.widget->setFocus(Qt::OtherFocusReason);
+        return 0;
+    });
 }
 
 int DisplayImageFile(int panel, int control, const char *fileName)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
-    if (c->k != kind::picture && c->k != kind::picturebutton)
-        return UIE_WRONG_KIND;
-    // The control names the file it was given even when the file cannot be read.
-    c->image = fileName ? fileName : "";
-    sync_widget(*c);
-    return QFileInfo::exists(QString::fromStdString(resolve_path(c->image))) ? 0 : UIE_FAILED;
+    return on_control(panel, control, is_picture, [&](control_state &c) -> int {
+        // The control names the file it was given even when the file cannot be read.
+        c.image = fileName ? fileName : "";
+        sync_widget(c);
+        return QFileInfo::exists(QString::fromStdString(resolve_path(c.image))) ? 0 : UIE_FAILED;
+    });
 }
 
 // ---- lists ----
 
 int InsertListItem(int panel, int control, int index, const char *label, int value)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
-    if (!takes_list_operations(*c))
-        return UIE_WRONG_KIND;
-    const int n = entry_count(*c);
-    if (index == -1)
-        index = n;
-    if (index < 0 || index > n)
-        return UIE_OUT_OF_RANGE;
-    const std::string text = label ? label : "";
-    if (c->k == kind::tree) {
-        c->tree.insert(c->tree.begin() + index, tree_item{text, value, false, false});
-        if (c->active >= index)
-            ++c->active;
-    } else {
-        c->items.insert(c->items.begin() + index, list_item{text, static_cast<double>(value)});
-        // The first entry becomes the selected one; a selection below moves with its entry.
-        if (c->index < 0)
-            c->index = 0;
-        else if (index <= c->index)
-            ++c->index;
-        c->number = c->items[c->index].value;
-    }
-    sync_widget(*c);
-    return 0;
+    return on_control(panel, control, takes_list_operations, [&](control_state &c) -> int {
+        const int n = entry_count(c);
+        const int at = index == -1 ? n : index;
+        if (at < 0 || at > n)
+            return UIE_OUT_OF_RANGE;
+        const std::string text = label ? label : "";
+        if (c.k == kind::tree) {
+            c.tree.insert(c.tree.begin() + at, tree_item{text, value, false, false});
+            if (c.active >= at)
+                ++c.active;
+        } else {
+            c.items.insert(c.items.begin() + at, list_item{text, static_cast<double>(value)});
+            // The first entry becomes the selected one; a selection below moves with its entry.
+            if (c.index < 0)
+                c.index = 0;
+            else if (at <= c.index)
+                ++c.index;
+            c.number = c.items[c.index].value;
+        }
+        sync_widget(c);
+        return 0;
+    });
 }
 
 int DeleteListItem(int panel, int control, int index, int count)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
-    if (!takes_list_operations(*c))
-        return UIE_WRONG_KIND;
-    const int n = entry_count(*c);
-    if (index < 0 || index >= n || count < -1)
-        return UIE_OUT_OF_RANGE;
-    const int end = count == -1 ? n : std::min(n, index + count);
-    int &selected = c->k == kind::tree ? c->active : c->index;
-    if (c->k == kind::tree)
-        c->tree.erase(c->tree.begin() + index, c->tree.begin() + end);
-    else
-        c->items.erase(c->items.begin() + index, c->items.begin() + end);
-    const int left = entry_count(*c);
-    if (selected >= end)
-        selected -= end - index;
-    else if (selected >= index)
-        selected = std::min(index, left - 1);
-    if (c->k != kind::tree)
-        c->number = c->index >= 0 ? c->items[c->index].value : 0;
-    sync_widget(*c);
-    return 0;
+    return on_control(panel, control, takes_list_operations, [&](control_state &c) -> int {
+        const int n = entry_count(c);
+        if (index < 0 || index >= n || count < -1)
+            return UIE_OUT_OF_RANGE;
+        const int end = count == -1 ? n : std::min(n, index + count);
+        int &selected = c.k == kind::tree ? c.active : c.index;
+        if (c.k == kind::tree)
+            c.tree.erase(c.tree.begin() + index, c.tree.begin() + end);
+        else
+            c.items.erase(c.items.begin() + index, c.items.begin() + end);
+        const int left = entry_count(c);
+        if (selected >= end)
+            selected -= end - index;
+        else if (selected >= index)
+            selected = std::min(index, left - 1);
+        if (c.k != kind::tree)
+            c.number = c.index >= 0 ? c.items[c.index].value : 0;
+        sync_widget(c);
+        return 0;
+    });
 }
 
 int GetNumListItems(int panel, int control, int *count)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
-    if (!takes_list_operations(*c))
-        return UIE_WRONG_KIND;
-    *count = entry_count(*c);
-    return 0;
+    return on_control(panel, control, takes_list_operations, [&](control_state &c) {
+        *count = entry_count(c);
+        return 0;
+    });
 }
 
 int GetIndexFromValue(int panel, int control, int *index, int value)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
-    if (!takes_list_operations(*c))
-        return UIE_WRONG_KIND;
-    for (int i = 0; i < entry_count(*c); ++i) {
-        double v = c->k == kind::tree ? c->tree[i].value : c->items[i].value;
-        if (same_value(v, value)) {
-            *index = i;
-            return 0;
-        }
-    }
-    *index = -1;
-    return UIE_BAD_VALUE;
+    return on_control(panel, control, takes_list_operations, [&](control_state &c) -> int {
+        for (int i = 0; i < entry_count(c); ++i)
+            if (same_value(entry_value(c, i), value)) {
+                *index = i;
+                return 0;
+            }
+        *index = -1;
+        return UIE_BAD_VALUE;
+    });
 }
+
+namespace {
+template <typename Op>
+int on_entry(int panel, int control, int index, Op op)
+{
+    return on_control(panel, control, takes_list_operations, [&](control_state &c) -> int {
+        if (index < 0 || index >= entry_count(c))
+            return UIE_OUT_OF_RANGE;
+        op(c);
+        return 0;
+    });
+}
+}  // namespace
 
 int GetValueFromIndex(int panel, int control, int index, int *value)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
-    if (!takes_list_operations(*c))
-        return UIE_WRONG_KIND;
-    if (index < 0 || index >= entry_count(*c))
-        return UIE_OUT_OF_RANGE;
-    *value = c->k == kind::tree ? c->tree[index].value : static_cast<int>(std::lround(c->items[index].value));
-    return 0;
+    return on_entry(panel, control, index,
+                    [&](control_state &c) { *value = static_cast<int>(std::lround(entry_value(c, index))); });
 }
 
 int GetLabelFromIndex(int panel, int control, int index, char *label)
 {
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
-    if (!takes_list_operations(*c))
-        return UIE_WRONG_KIND;
-    if (index < 0 || index >= entry_count(*c))
-        return UIE_OUT_OF_RANGE;
-    copy_text(label, c->k == kind::tree ? c->tree[index].label : c->items[index].label);
-    return 0;
+    return on_entry(panel, control, index, [&](control_state &c) { copy_text(label, entry_label(c, index)); });
 }
 
 // ---- trees ----
 
 namespace {
-control_state *tree_of(int panel, int control, int &status)
+// Runs `op` on one item of a tree and shows the change once it succeeded.
+template <typename Op>
+int change_tree_item(int panel, int control, int item, Op op)
 {
-    control_state *c = lookup(panel, control, status);
-    if (c && c->k != kind::tree) {
-        status = UIE_WRONG_KIND;
-        return nullptr;
-    }
-    return c;
+    return on_control(panel, control, is_tree, [&](control_state &c) -> int {
+        if (item < 0 || item >= static_cast<int>(c.tree.size()))
+            return UIE_OUT_OF_RANGE;
+        const int status = op(c.tree[item]);
+        if (status >= 0)
+            sync_widget(c);
+        return status;
+    });
 }
 }  // namespace
 
 int GetActiveTreeItem(int panel, int control, int *item)
 {
-    int status;
-    control_state *c = tree_of(panel, control, status);
-    if (!c)
-        return status;
-    *item = c->active;
-    return 0;
+    return on_control(panel, control, is_tree, [&](control_state &c) {
+        *item = c.active;
+        return 0;
+    });
 }
 
 int SetActiveTreeItem(int panel, int control, int item, int)
 {
-    int status;
-    control_state *c = tree_of(panel, control, status);
-    if (!c)
-        return status;
-    if (item < -1 || item >= static_cast<int>(c->tree.size()))
-        return UIE_OUT_OF_RANGE;
-    c->active = item;
-    sync_widget(*c);
-    return 0;
+    return on_control(panel, control, is_tree, [&](control_state &c) -> int {
+        if (item < -1 || item >= static_cast<int>(c.tree.size()))
+            return UIE_OUT_OF_RANGE;
+        c.active = item;
+        sync_widget(c);
+        return 0;
+    });
 }
 
 int SetTreeItemAttribute(int panel, int control, int item, int attribute, int value)
 {
-    int status;
-    control_state *c = tree_of(panel, control, status);
-    if (!c)
-        return status;
-    if (item < 0 || item >= static_cast<int>(c->tree.size()))
-        return UIE_OUT_OF_RANGE;
-    switch (attribute) {
-    case ATTR_SELECTED: c->tree[item].selected = value != 0; break;
-    case ATTR_DIMMED: c->tree[item].dimmed = value != 0; break;
-    default: return UIE_BAD_ATTRIBUTE;
-    }
-    sync_widget(*c);
-    return 0;
+    return change_tree_item(panel, control, item, [&](tree_item &t) -> int {
+        switch (attribute) {
+        case ATTR_SELECTED: t.selected = value != 0; return 0;
+        case ATTR_DIMMED: t.dimmed = value != 0; return 0;
+        default: return UIE_BAD_ATTRIBUTE;
+        }
+    });
 }
 
 int SetTreeItemAttribute(int panel, int control, int item, int attribute, const char *value)
 {
-    int status;
-    control_state *c = tree_of(panel, control, status);
-    if (!c)
-        return status;
-    if (item < 0 || item >= static_cast<int>(c->tree.size()))
-        return UIE_OUT_OF_RANGE;
-    if (attribute != ATTR_LABEL_TEXT)
-        return UIE_BAD_ATTRIBUTE;
-    c->tree[item].label = value ? value : "";
-    sync_widget(*c);
-    return 0;
+    return change_tree_item(panel, control, item, [&](tree_item &t) -> int {
+        if (attribute != ATTR_LABEL_TEXT)
+            return UIE_BAD_ATTRIBUTE;
+        t.label = value ? value : "";
+        return 0;
+    });
 }
 
 // ---- tables ----
 
 namespace {
-double *cell_of(int panel, int control, Point cell, int &status)
+template <typename Op>
+int on_cell(int panel, int control, Point cell, Op op)
 {
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return nullptr;
-    if (c->k != kind::table) {
-        status = UIE_WRONG_KIND;
-        return nullptr;
-    }
-    const int row = cell.y - 1, column = cell.x - 1;
-    if (row < 0 || row >= static_cast<int>(c->cells.size()) || column < 0 ||
-        column >= static_cast<int>(c->cells[row].size())) {
-        status = UIE_OUT_OF_RANGE;
-        return nullptr;
-    }
-    return &c->cells[row][column];
+    return on_control(panel, control, is_table, [&](control_state &c) -> int {
+        const int row = cell.y - 1, column = cell.x - 1;
+        if (row < 0 || row >= static_cast<int>(c.cells.size()) || column < 0 ||
+            column >= static_cast<int>(c.cells[row].size()))
+            return UIE_OUT_OF_RANGE;
+        op(c, c.cells[row][column]);
+        return 0;
+    });
 }
 }  // namespace
 
 int SetTableCellVal(int panel, int control, Point cell, double value)
 {
-    int status;
-    double *v = cell_of(panel, control, cell, status);
-    if (!v)
-        return status;
-    *v = value;
-    redraw(panel, control);
-    return 0;
+    return on_cell(panel, control, cell, [&](control_state &c, double &v) {
+        v = value;
+        sync_widget(c);
+    });
 }
 
 int GetTableCellVal(int panel, int control, Point cell, double *value)
 {
-    int status;
-    double *v = cell_of(panel, control, cell, status);
-    if (!v)
-        return status;
-    *value = *v;
-    return 0;
+    return on_cell(panel, control, cell, [&](control_state &, double &v) { *value = v; });
 }
 
 // ---- timers ----
 
 int ResetTimer(int panel, int control)
 {
-    panel_state *p = find_panel(panel);
-    if (!p)
-        return UIE_NO_PANEL;
     // Control 0 resets every timer of the panel.
-    if (control == 0) {
-        for (auto &[id, c] : p->controls)
-            if (c->k == kind::timer)
-                timer_restart(*c);
+    if (control == 0)
+        return on_panel(panel, [](panel_state &p) {
+            for (auto &[id, c] : p.controls)
+                if (is_timer(*c))
+                    timer_restart(*c);
+            return 0;
+        });
+    return on_control(panel, control, is_timer, [](control_state &c) {
+        timer_restart(c);
         return 0;
-    }
-    int status;
-    control_state *c = lookup(panel, control, status);
-    if (!c)
-        return status;
-    if (c->k != kind::timer)
-        return UIE_WRONG_KIND;
-    timer_restart(*c);
-    return 0;
+    });
 }
 
 // ---- graphs ----
@@ -866,132 +812,109 @@ int ResetTimer(int panel, int control)
 int PlotXY(int panel, int control, const void *xArray, const void *yArray, int numPoints, int xDataType,
            int yDataType, int plotStyle, int pointStyle, int lineStyle, int, int color)
 {
-    int status;
-    graph_model *g = graph_of(panel, control, status);
-    if (!g)
-        return status;
-    if (numPoints < 0 || (numPoints > 0 && (!xArray || !yArray)))
-        return UIE_BAD_VALUE;
-    plot p;
-    bool ok_x = true, ok_y = true;
-    p.x = to_doubles(xArray, numPoints, xDataType, ok_x);
-    p.y = to_doubles(yArray, numPoints, yDataType, ok_y);
-    if (!ok_x || !ok_y)
-        return UIE_BAD_VALUE;
-    p.handle = g->next_handle++;
-    p.plot_style = plotStyle;
-    p.point_style = pointStyle;
-    p.line_style = lineStyle;
-    p.color = color;
-    g->plots.push_back(std::move(p));
-    redraw(panel, control);
-    return g->plots.back().handle;
+    return change_graph(panel, control, [&](graph_model &g) -> int {
+        if (numPoints < 0 || (numPoints > 0 && (!xArray || !yArray)))
+            return UIE_BAD_VALUE;
+        plot p;
+        bool ok_x = true, ok_y = true;
+        p.x = to_doubles(xArray, numPoints, xDataType, ok_x);
+        p.y = to_doubles(yArray, numPoints, yDataType, ok_y);
+        if (!ok_x || !ok_y)
+            return UIE_BAD_VALUE;
+        p.handle = g.next_handle++;
+        p.plot_style = plotStyle;
+        p.point_style = pointStyle;
+        p.line_style = lineStyle;
+        p.color = color;
+        g.plots.push_back(std::move(p));
+        return g.plots.back().handle;
+    });
 }
 
 int DeleteGraphPlot(int panel, int control, int plotHandle, int)
 {
-    int status;
-    graph_model *g = graph_of(panel, control, status);
-    if (!g)
-        return status;
-    if (plotHandle == -1) {
-        g->plots.clear();
-    } else {
-        auto it = std::find_if(g->plots.begin(), g->plots.end(), [&](const plot &p) { return p.handle == plotHandle; });
-        if (it == g->plots.end())
+    return change_graph(panel, control, [&](graph_model &g) -> int {
+        if (plotHandle == -1) {
+            g.plots.clear();
+            return 0;
+        }
+        auto it = std::find_if(g.plots.begin(), g.plots.end(), [&](const plot &p) { return p.handle == plotHandle; });
+        if (it == g.plots.end())
             return UIE_OUT_OF_RANGE;
-        g->plots.erase(it);
-    }
-    redraw(panel, control);
-    return 0;
+        g.plots.erase(it);
+        return 0;
+    });
 }
 
 int SetGraphCursor(int panel, int control, int cursor, double x, double y)
 {
-    int status;
-    graph_model *g = graph_of(panel, control, status);
-    if (!g)
-        return status;
-    auto it = g->cursors.find(cursor);
-    if (it == g->cursors.end())
-        return UIE_OUT_OF_RANGE;
-    it->second.x = x;
-    it->second.y = y;
-    redraw(panel, control);
-    return 0;
+    return change_graph(panel, control, [&](graph_model &g) {
+        return on_numbered(g.cursors, cursor, [&](auto &c) {
+            c.x = x;
+            c.y = y;
+            return 0;
+        });
+    });
 }
 
 int GetGraphCursor(int panel, int control, int cursor, double *x, double *y)
 {
-    int status;
-    graph_model *g = graph_of(panel, control, status);
-    if (!g)
-        return status;
-    auto it = g->cursors.find(cursor);
-    if (it == g->cursors.end())
-        return UIE_OUT_OF_RANGE;
-    *x = it->second.x;
-    *y = it->second.y;
-    return 0;
+    return read_graph(panel, control, [&](graph_model &g) {
+        return on_numbered(g.cursors, cursor, [&](const auto &c) {
+            *x = c.x;
+            *y = c.y;
+            return 0;
+        });
+    });
 }
 
 int GetCursorAttribute(int panel, int control, int cursor, int attribute, int *value)
 {
-    int status;
-    graph_model *g = graph_of(panel, control, status);
-    if (!g)
-        return status;
-    auto it = g->cursors.find(cursor);
-    if (it == g->cursors.end())
-        return UIE_OUT_OF_RANGE;
-    if (attribute != ATTR_CURSOR_COLOR)
-        return UIE_BAD_ATTRIBUTE;
-    *value = it->second.color;
-    return 0;
+    return read_graph(panel, control, [&](graph_model &g) {
+        return on_numbered(g.cursors, cursor, [&](const auto &c) -> int {
+            if (attribute != ATTR_CURSOR_COLOR)
+                return UIE_BAD_ATTRIBUTE;
+            *value = c.color;
+            return 0;
+        });
+    });
 }
 
 int SetAnnotationAttribute(int panel, int control, int annotation, int attribute, double value)
 {
-    int status;
-    graph_model *g = graph_of(panel, control, status);
-    if (!g)
-        return status;
-    auto it = g->annotations.find(annotation);
-    if (it == g->annotations.end())
-        return UIE_OUT_OF_RANGE;
-    if (attribute == ATTR_ANNOTATION_XVALUE)
-        it->second.x = value;
-    else if (attribute == ATTR_ANNOTATION_YVALUE)
-        it->second.y = value;
-    else
-        return UIE_BAD_ATTRIBUTE;
-    redraw(panel, control);
-    return 0;
+    return change_graph(panel, control, [&](graph_model &g) {
+        return on_numbered(g.annotations, annotation, [&](auto &a) -> int {
+            if (attribute == ATTR_ANNOTATION_XVALUE)
+                a.x = value;
+            else if (attribute == ATTR_ANNOTATION_YVALUE)
+                a.y = value;
+            else
+                return UIE_BAD_ATTRIBUTE;
+            return 0;
+        });
+    });
 }
 
 int SetAxisRange(int panel, int control, int xMode, double xMin, double xMax, int yMode, double yMin, double yMax)
 {
-    int status;
-    graph_model *g = graph_of(panel, control, status);
-    if (!g)
-        return status;
-    auto valid_mode = [](int m) { return m == VAL_MANUAL || m == VAL_NO_CHANGE; };
-    if (!valid_mode(xMode) || !valid_mode(yMode))
-        return UIE_BAD_VALUE;
-    if (xMode == VAL_MANUAL && (!(xMin < xMax) || (g->xlog && xMin <= 0)))
-        return UIE_BAD_VALUE;
-    if (yMode == VAL_MANUAL && !(yMin < yMax))
-        return UIE_BAD_VALUE;
-    if (xMode == VAL_MANUAL) {
-        g->xmin = xMin;
-        g->xmax = xMax;
-    }
-    if (yMode == VAL_MANUAL) {
-        g->ymin = yMin;
-        g->ymax = yMax;
-    }
-    redraw(panel, control);
-    return 0;
+    return change_graph(panel, control, [&](graph_model &g) -> int {
+        auto valid_mode = [](int m) { return m == VAL_MANUAL || m == VAL_NO_CHANGE; };
+        if (!valid_mode(xMode) || !valid_mode(yMode))
+            return UIE_BAD_VALUE;
+        if (xMode == VAL_MANUAL && (!(xMin < xMax) || (g.xlog && xMin <= 0)))
+            return UIE_BAD_VALUE;
+        if (yMode == VAL_MANUAL && !(yMin < yMax))
+            return UIE_BAD_VALUE;
+        if (xMode == VAL_MANUAL) {
+            g.xmin = xMin;
+            g.xmax = xMax;
+        }
+        if (yMode == VAL_MANUAL) {
+            g.ymin = yMin;
+            g.ymax = yMax;
+        }
+        return 0;
+    });
 }
 
 // ---- utility ----

@@ -821,6 +821,12 @@ void sync_widget(control_state &c)
     }
     case kind::tree: {
         auto *t = static_cast<QTreeWidget *>(c.widget);
+        // The program may have inserted or deleted items since the last drawing.
+        const int count = static_cast<int>(c.tree.size());
+        while (t->topLevelItemCount() > count)
+            delete t->takeTopLevelItem(t->topLevelItemCount() - 1);
+        while (t->topLevelItemCount() < count)
+            t->addTopLevelItem(new QTreeWidgetItem);
         for (size_t i = 0; i < c.tree.size(); ++i)
             build_tree_item(t->topLevelItem(static_cast<int>(i)), c.tree[i], static_cast<int>(i) == c.active);
         t->setCurrentItem(c.active >= 0 ? t->topLevelItem(c.active) : nullptr);

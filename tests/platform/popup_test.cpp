@@ -1,5 +1,6 @@
 // Popups and panel placement, captured message boxes, recorded pauses and the event loop.
 #include <QTimer>
+#include <QWidget>
 #include <chrono>
 
 #include "test_panel.h"
@@ -84,6 +85,11 @@ TEST_F(popup_test, PanelsCentreOnTheScreenOrGoWhereTold)
     EXPECT_EQ(p.top, 40);
     EXPECT_EQ(p.left, 50);
     EXPECT_LT(SetPanelPos(999, 0, 0), 0);
+    // A popup opens where the panel stands, not centred.
+    InstallPopup(popup);
+    EXPECT_EQ(p.top, 40);
+    EXPECT_EQ(p.left, 50);
+    EXPECT_EQ(p.window->pos(), QPoint(50, 40));
 }
 
 TEST_F(popup_test, MessageBoxesAreCapturedWithoutBlocking)

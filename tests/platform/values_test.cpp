@@ -217,6 +217,27 @@ TEST_F(values_test, TreeItemsCarryLabelSelectionAndDimming)
     EXPECT_STREQ(label, "** 01 :: Stage");
 }
 
+// The list operations also apply to trees; the widget follows (an insert once crashed it).
+TEST_F(values_test, TreeItemsInsertedOrDeletedAreShown)
+{
+    auto *t = static_cast<QTreeWidget *>(control(panel, Devices).widget);
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < t->topLevelItemCount(); ++i)
+            out.push_back(t->topLevelItem(i)->text(0).toStdString());
+        return out;
+    };
+    ASSERT_EQ(InsertListItem(panel, Devices, -1, "03 :: Empty", 3), 0);
+    ASSERT_EQ(InsertListItem(panel, Devices, 1, "00 :: First", 0), 0);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"No Active Device", "00 :: First", "01 :: Empty", "02 :: Empty",
+                                                 "03 :: Empty"}));
+    ASSERT_EQ(DeleteListItem(panel, Devices, 2, 2), 0);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"No Active Device", "00 :: First", "03 :: Empty"}));
+    int count = 0;
+    GetNumListItems(panel, Devices, &count);
+    EXPECT_EQ(count, 3);
+}
+
 TEST_F(values_test, TableCellsAreAtColumnThenRowFromOne)
 {
     EXPECT_EQ(SetTableCellVal(panel, Coeffs, MakePoint(1, 4), -0.5), 0);
