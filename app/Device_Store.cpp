@@ -12,16 +12,9 @@ struct Device_Group_Setting Device_Group_Setting;
 Volume_Mute_Delay_Parameter Volume_Mute_Delay_Parameter_Table[Device_Slot_Count];
 Compressor_Noise_Parameter Compressor_Noise_Parameter_Table[Device_Slot_Count];
 LC_HC_Filter_Parameter LC_HC_Filter_Parameter_Table[Device_Slot_Count];
-EQ_Filter_Parameter EQ1_Filter_Parameter_Table[Device_Slot_Count];
-EQ_Filter_Parameter EQ2_Filter_Parameter_Table[Device_Slot_Count];
-EQ_Filter_Parameter EQ3_Filter_Parameter_Table[Device_Slot_Count];
-EQ_Filter_Parameter EQ4_Filter_Parameter_Table[Device_Slot_Count];
-EQ_Filter_Parameter EQ5_Filter_Parameter_Table[Device_Slot_Count];
-EQ_Filter_Parameter EQ6_Filter_Parameter_Table[Device_Slot_Count];
-EQ_Filter_Parameter EQ7_Filter_Parameter_Table[Device_Slot_Count];
-EQ_Filter_Parameter EQ8_Filter_Parameter_Table[Device_Slot_Count];
-EQ_Filter_Parameter EQ9_Filter_Parameter_Table[Device_Slot_Count];
-EQ_Filter_Parameter EQ10_Filter_Parameter_Table[Device_Slot_Count];
+#define EQ_DEFINE_BAND_TABLE(n) EQ_Filter_Parameter EQ##n##_Filter_Parameter_Table[Device_Slot_Count];
+EQ_BAND_LIST(EQ_DEFINE_BAND_TABLE)
+#undef EQ_DEFINE_BAND_TABLE
 
 #define EQ_BAND_TABLE_ENTRY(n) EQ##n##_Filter_Parameter_Table,
 EQ_Filter_Parameter *const EQ_Band_Parameter_Table[EQ_Band_Count] = {EQ_BAND_LIST(EQ_BAND_TABLE_ENTRY)};

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// The band list every per-band name (EQ1_... to EQ10_...) is generated from.
+#define EQ_BAND_LIST(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10)
+
 // ---- fixed counts --------------------------------------------------------
 enum : uint32_t {
     Device_Slot_Count = 33,
@@ -243,16 +246,9 @@ extern struct Device_Group_Setting Device_Group_Setting;
 extern Volume_Mute_Delay_Parameter Volume_Mute_Delay_Parameter_Table[Device_Slot_Count];
 extern Compressor_Noise_Parameter Compressor_Noise_Parameter_Table[Device_Slot_Count];
 extern LC_HC_Filter_Parameter LC_HC_Filter_Parameter_Table[Device_Slot_Count];
-extern EQ_Filter_Parameter EQ1_Filter_Parameter_Table[Device_Slot_Count];
-extern EQ_Filter_Parameter EQ2_Filter_Parameter_Table[Device_Slot_Count];
-extern EQ_Filter_Parameter EQ3_Filter_Parameter_Table[Device_Slot_Count];
-extern EQ_Filter_Parameter EQ4_Filter_Parameter_Table[Device_Slot_Count];
-extern EQ_Filter_Parameter EQ5_Filter_Parameter_Table[Device_Slot_Count];
-extern EQ_Filter_Parameter EQ6_Filter_Parameter_Table[Device_Slot_Count];
-extern EQ_Filter_Parameter EQ7_Filter_Parameter_Table[Device_Slot_Count];
-extern EQ_Filter_Parameter EQ8_Filter_Parameter_Table[Device_Slot_Count];
-extern EQ_Filter_Parameter EQ9_Filter_Parameter_Table[Device_Slot_Count];
-extern EQ_Filter_Parameter EQ10_Filter_Parameter_Table[Device_Slot_Count];
+#define EQ_DECLARE_BAND_TABLE(n) extern EQ_Filter_Parameter EQ##n##_Filter_Parameter_Table[Device_Slot_Count];
+EQ_BAND_LIST(EQ_DECLARE_BAND_TABLE)
+#undef EQ_DECLARE_BAND_TABLE
 
 // Band n's record table at entry n - 1, for code written once for ten bands.
 extern EQ_Filter_Parameter *const EQ_Band_Parameter_Table[EQ_Band_Count];

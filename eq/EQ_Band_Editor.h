@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-// The band list every per-band name is generated from.
-#define EQ_BAND_LIST(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10)
+#include "Device_Store.h"   // EQ_BAND_LIST
 
 // The thirteen entries of a band's filter-type ring; entry m's parameter controls
 // call EQn_FTm_Parameter_CallBack.

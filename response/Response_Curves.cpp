@@ -8,16 +8,10 @@ static_assert(int(EQ_Graph_Block_Count) == int(EQ_Graph_Cursor_Count), "one grap
 
 // Curve rows start at 0 dB; the defaults and the generators rewrite them.
 double LC_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-double EQ1_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-double EQ2_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-double EQ3_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-double EQ4_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-double EQ5_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-double EQ6_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-double EQ7_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-double EQ8_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-double EQ9_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-double EQ10_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+#define EQ_DEFINE_BAND_ROWS(n) \
+    double EQ##n##_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+EQ_BAND_LIST(EQ_DEFINE_BAND_ROWS)
+#undef EQ_DEFINE_BAND_ROWS
 double HC_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
 double Total_EQ_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
 
@@ -28,16 +22,9 @@ double Total_EQ_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq
             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1                                          \
     }
 int LC_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
-int EQ1_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
-int EQ2_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
-int EQ3_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
-int EQ4_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
-int EQ5_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
-int EQ6_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
-int EQ7_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
-int EQ8_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
-int EQ9_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
-int EQ10_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+#define EQ_DEFINE_BAND_HANDLES(n) int EQ##n##_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
+EQ_BAND_LIST(EQ_DEFINE_BAND_HANDLES)
+#undef EQ_DEFINE_BAND_HANDLES
 int HC_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
 int Total_EQ_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
 
@@ -46,36 +33,18 @@ double Compressor_Noise_Curve_Y_Axis_Data[Response_Curve_Slot_Count][Compressor_
 int Compressor_Noise_Curve_Plot_Handle[Response_Curve_Slot_Count] = NO_PLOT_ROW;
 #undef NO_PLOT_ROW
 
+#define EQ_BAND_ROWS_ENTRY(n) EQ##n##_Filter_Freq_Response_Y_Axis_Data,
+#define EQ_BAND_HANDLES_ENTRY(n) EQ##n##_Filter_Curve_Plot_Handle,
 double (*const EQ_Band_Freq_Response_Y_Axis_Data[10])[Freq_Response_Point_Count] = {
-    EQ1_Filter_Freq_Response_Y_Axis_Data, EQ2_Filter_Freq_Response_Y_Axis_Data,
-    EQ3_Filter_Freq_Response_Y_Axis_Data, EQ4_Filter_Freq_Response_Y_Axis_Data,
-    EQ5_Filter_Freq_Response_Y_Axis_Data, EQ6_Filter_Freq_Response_Y_Axis_Data,
-    EQ7_Filter_Freq_Response_Y_Axis_Data, EQ8_Filter_Freq_Response_Y_Axis_Data,
-    EQ9_Filter_Freq_Response_Y_Axis_Data, EQ10_Filter_Freq_Response_Y_Axis_Data,
-};
-
-int *const EQ_Band_Curve_Plot_Handle[10] = {
-    EQ1_Filter_Curve_Plot_Handle, EQ2_Filter_Curve_Plot_Handle, EQ3_Filter_Curve_Plot_Handle,
-    EQ4_Filter_Curve_Plot_Handle, EQ5_Filter_Curve_Plot_Handle, EQ6_Filter_Curve_Plot_Handle,
-    EQ7_Filter_Curve_Plot_Handle, EQ8_Filter_Curve_Plot_Handle, EQ9_Filter_Curve_Plot_Handle,
-    EQ10_Filter_Curve_Plot_Handle,
-};
+    EQ_BAND_LIST(EQ_BAND_ROWS_ENTRY)};
+int *const EQ_Band_Curve_Plot_Handle[10] = {EQ_BAND_LIST(EQ_BAND_HANDLES_ENTRY)};
 
 double (*const EQ_Graph_Block_Freq_Response_Y_Axis_Data[EQ_Graph_Block_Count])[Freq_Response_Point_Count] = {
-    LC_Filter_Freq_Response_Y_Axis_Data,  EQ1_Filter_Freq_Response_Y_Axis_Data,
-    EQ2_Filter_Freq_Response_Y_Axis_Data, EQ3_Filter_Freq_Response_Y_Axis_Data,
-    EQ4_Filter_Freq_Response_Y_Axis_Data, EQ5_Filter_Freq_Response_Y_Axis_Data,
-    EQ6_Filter_Freq_Response_Y_Axis_Data, EQ7_Filter_Freq_Response_Y_Axis_Data,
-    EQ8_Filter_Freq_Response_Y_Axis_Data, EQ9_Filter_Freq_Response_Y_Axis_Data,
-    EQ10_Filter_Freq_Response_Y_Axis_Data, HC_Filter_Freq_Response_Y_Axis_Data,
-};
-
+    LC_Filter_Freq_Response_Y_Axis_Data, EQ_BAND_LIST(EQ_BAND_ROWS_ENTRY) HC_Filter_Freq_Response_Y_Axis_Data};
 int *const EQ_Graph_Block_Curve_Plot_Handle[EQ_Graph_Block_Count] = {
-    LC_Filter_Curve_Plot_Handle,  EQ1_Filter_Curve_Plot_Handle, EQ2_Filter_Curve_Plot_Handle,
-    EQ3_Filter_Curve_Plot_Handle, EQ4_Filter_Curve_Plot_Handle, EQ5_Filter_Curve_Plot_Handle,
-    EQ6_Filter_Curve_Plot_Handle, EQ7_Filter_Curve_Plot_Handle, EQ8_Filter_Curve_Plot_Handle,
-    EQ9_Filter_Curve_Plot_Handle, EQ10_Filter_Curve_Plot_Handle, HC_Filter_Curve_Plot_Handle,
-};
+    LC_Filter_Curve_Plot_Handle, EQ_BAND_LIST(EQ_BAND_HANDLES_ENTRY) HC_Filter_Curve_Plot_Handle};
+#undef EQ_BAND_ROWS_ENTRY
+#undef EQ_BAND_HANDLES_ENTRY
 
 namespace {
 

@@ -6,6 +6,7 @@
 // Current_Device_Index is ever drawn.
 #pragma once
 
+#include "Device_Store.h"   // EQ_BAND_LIST
 #include "Freq_Response.h"
 
 #include <cstdint>
@@ -17,30 +18,17 @@ constexpr int Compressor_Noise_Curve_Point_Count = 157;
 
 // ---- frequency-response curves (dB on Freq_Response_X_Axis_Data) -----------
 extern double LC_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-extern double EQ1_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-extern double EQ2_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-extern double EQ3_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-extern double EQ4_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-extern double EQ5_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-extern double EQ6_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-extern double EQ7_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-extern double EQ8_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-extern double EQ9_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
-extern double EQ10_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+#define EQ_DECLARE_BAND_ROWS(n) \
+    extern double EQ##n##_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
+EQ_BAND_LIST(EQ_DECLARE_BAND_ROWS)
+#undef EQ_DECLARE_BAND_ROWS
 extern double HC_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
 extern double Total_EQ_Filter_Freq_Response_Y_Axis_Data[Response_Curve_Slot_Count][Freq_Response_Point_Count];
 
 extern int LC_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
-extern int EQ1_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
-extern int EQ2_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
-extern int EQ3_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
-extern int EQ4_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
-extern int EQ5_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
-extern int EQ6_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
-extern int EQ7_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
-extern int EQ8_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
-extern int EQ9_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
-extern int EQ10_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
+#define EQ_DECLARE_BAND_HANDLES(n) extern int EQ##n##_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
+EQ_BAND_LIST(EQ_DECLARE_BAND_HANDLES)
+#undef EQ_DECLARE_BAND_HANDLES
 extern int HC_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
 extern int Total_EQ_Filter_Curve_Plot_Handle[Response_Curve_Slot_Count];
 
