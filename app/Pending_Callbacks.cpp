@@ -12,11 +12,6 @@
 // ---- menu bar: save, copy and paste, resets, groups, the connect popup, Exit
 void Menu_Bar_CallBack(int, int, void *, int) {}
 
-// ---- search and connect popup
-PENDING_PANEL_CALLBACK(Device_Connect_Panel_CallBack)
-PENDING_CONTROL_CALLBACK(Device_Serach_Connect_CallBack)
-PENDING_CONTROL_CALLBACK(Device_Serach_Connect_Timer_CallBack)
-
 // ---- group and reset popup
 PENDING_PANEL_CALLBACK(Device_Group_Reset_Panel_CallBack)
 PENDING_CONTROL_CALLBACK(Device_Reset_CallBack)
