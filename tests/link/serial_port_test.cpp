@@ -3,10 +3,13 @@
 // line that goes dead under it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <vector>
@@ -183,7 +186,8 @@ TEST_F(Serial_Port, DeliversTheAnswerFromTheEventLoopOnTheApplicationThread)
     const std::vector<sim::Frame> frames = bus.frames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].bytes, sim::query_frame(3, Input_Volume_Id));
-    EXPECT_EQ(GetOutQLen(port), 0);
+    // The unpaced far side answers before a 115200-baud line would have sent the query.
+    EXPECT_TRUE(serial::process_events_until([] { return GetOutQLen(port) == 0; }, 100));
 }
 
 TEST_F(Serial_Port, BytesThatATerminalWouldInterpretCrossUnchangedBothWays)
@@ -371,6 +375,100 @@ TEST_F(Serial_Port, AVanishedLineIsNoticedByTheNextCallWithoutTheEventLoop)
     EXPECT_FALSE(serial::port_is_open(port));
     char b[20] = {};
     EXPECT_EQ(ComWrt(port, b, 20), RS232_ERROR_NOT_OPEN);
+}
+
+// A pseudo-terminal whose far end the test holds and reads itself, as a peer that
+// reads only when told to.
+struct Raw_Peer {
+    int master = -1;
+    std::string path;
+    Raw_Peer()
+    {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0)
+            if (const char *name = ::ptsname(master))
+                path = name;
+    }
+    ~Raw_Peer()
+    {
+        if (master >= 0)
+            ::close(master);
+    }
+    Bytes read_all()
+    {
+        Bytes out;
+        uint8_t chunk[4096];
+        ssize_t n;
+        while ((n = ::read(master, chunk, sizeof chunk)) > 0)
+            out.insert(out.end(), chunk, chunk + n);
+        return out;
+    }
+};
+
+double seconds_since(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// At 1200 baud a byte takes 8.33 ms, so what the modelled line still holds is plain to see.
+TEST(Serial_Virtual_Line, SendsWhatItTookAtTheConfiguredRateAndAFlushKeepsIt)
+{
+    Raw_Peer peer;
+    ASSERT_FALSE(peer.path.empty());
+    ASSERT_EQ(OpenComConfig(port, peer.path.c_str(), 1200, 0, 8, 1, 512, 512), 0);
+    const Bytes frame = bytes_of(sim::value_frame(3, Input_Volume_Id, 900));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(ComWrt(port, reinterpret_cast<const char *>(frame.data()), 20), 20);
+    EXPECT_GE(GetOutQLen(port), 15);
+    EXPECT_LE(GetOutQLen(port), 20);
+    EXPECT_EQ(FlushOutQ(port), 0);
+    EXPECT_GE(GetOutQLen(port), 10) << "the bytes have left for the peer; the line still sends them";
+    EXPECT_EQ(peer.read_all(), frame) << "a flush discards nothing the peer has";
+
+    ASSERT_TRUE(serial::process_events_until([] { return GetOutQLen(port) == 0; }, 1000));
+    EXPECT_GE(seconds_since(start), 20 * 10 / 1200.0 - 0.001);
+
+    // A full queue takes the next write whole once the line has made room for it.
+    Bytes block(512);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = uint8_t(i);
+    ASSERT_EQ(ComWrt(port, reinterpret_cast<const char *>(block.data()), 512), 512);
+    const auto full = std::chrono::steady_clock::now();
+    EXPECT_EQ(ComWrt(port, reinterpret_cast<const char *>(frame.data()), 20), 20);
+    EXPECT_GE(seconds_since(full), 19 * 10 / 1200.0);
+    Bytes expected = block;
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(peer.read_all(), expected);
+    CloseCom(port);
+}
+
+TEST_F(Serial_Port, AnOpenPortIsHeldForThisProgramAlone)
+{
+    constexpr int other = 8;
+    EXPECT_EQ(OpenComConfig(other, bus.port_path().c_str(), 115200, 0, 8, 1, 512, 512),
+              RS232_ERROR_PORT_BUSY);
+    EXPECT_FALSE(serial::port_is_open(other));
+
+    // Another program that takes the usual lock on a serial device is refused too.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(bus.port_path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        _exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the second program got the port";
+
+    install();
+    ASSERT_EQ(write_frame(sim::query_frame(3, Input_Volume_Id)), 20);
+    ASSERT_TRUE(wait_calls(1)) << "the holder keeps working";
+    EXPECT_EQ(receiver.calls[0].bytes, bytes_of(sim::value_frame(3, Input_Volume_Id, 900)));
+
+    CloseCom(port);
+    EXPECT_EQ(OpenComConfig(other, bus.port_path().c_str(), 115200, 0, 8, 1, 512, 512), 0)
+        << "closing lets go of it";
+    CloseCom(other);
 }
 
 }  // namespace
