@@ -102,6 +102,7 @@ struct Port {
     std::vector<unsigned char> tail;
     bool stalled = false;
     std::unique_ptr<QSocketNotifier> write_notifier;
+    long driver_room = -1;       // tests: bytes the driver still takes; -1 as it likes
     ComCallbackPtr callback = nullptr;
     int event_mask = 0;
     int notify_count = 1;
@@ -178,6 +179,7 @@ void close_port(Port &p)
     p.virtual_line = false;
     p.tail.clear();
     p.stalled = false;
+    p.driver_room = -1;
     p.open = false;
     p.memory = false;
     p.device.clear();
@@ -400,9 +402,16 @@ int out_queue_length(Port &p)
 bool write_some(Port &p, const unsigned char *bytes, std::size_t n, std::size_t &done)
 {
     while (done < n) {
-        const ssize_t w = ::write(p.fd, bytes + done, n - done);
+        std::size_t want = n - done;
+        if (p.driver_room >= 0)
+            want = std::min(want, static_cast<std::size_t>(p.driver_room));
+        if (want == 0)
+            return true;
+        const ssize_t w = ::write(p.fd, bytes + done, want);
         if (w > 0) {
             done += static_cast<std::size_t>(w);
+            if (p.driver_room >= 0)
+                p.driver_room -= w;
             p.stalled = false;
             continue;
         }
@@ -418,6 +427,10 @@ bool write_some(Port &p, const unsigned char *bytes, std::size_t n, std::size_t 
 
 bool writable_by(const Port &p, steady::time_point deadline)
 {
+    if (p.driver_room == 0) {
+        std::this_thread::sleep_until(deadline);
+        return false;
+    }
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady::now()).count();
@@ -440,7 +453,7 @@ void push_tail(Port &p)
         return;
     p.tail.erase(p.tail.begin(), p.tail.begin() + static_cast<long>(done));
     if (p.write_notifier)
-        p.write_notifier->setEnabled(!p.tail.empty());
+        p.write_notifier->setEnabled(!p.tail.empty() && p.driver_room != 0);
 }
 
 // Keeps what the driver did not take, and lets the event loop hand it over as soon as
@@ -455,7 +468,7 @@ void keep_tail(int n, const unsigned char *bytes, std::size_t count)
         QObject::connect(p.write_notifier.get(), &QSocketNotifier::activated,
                          [n, generation]() { on_writable(n, generation); });
     }
-    p.write_notifier->setEnabled(true);
+    p.write_notifier->setEnabled(p.driver_room != 0);
 }
 
 void on_writable(int n, unsigned generation)
@@ -573,6 +586,16 @@ void limit_memory_port_write(int port, int max_bytes_per_write)
 {
     if (Port *p = port_of(port))
         p->write_limit = max_bytes_per_write;
+}
+
+void limit_port_driver(int port, long bytes)
+{
+    Port *p = port_of(port);
+    if (!p || !p->open || p->memory)
+        return;
+    p->driver_room = bytes;
+    if (p->write_notifier)
+        p->write_notifier->setEnabled(!p->tail.empty() && bytes != 0);
 }
 
 void vanish_memory_port(int port)

@@ -442,6 +442,63 @@ TEST(Serial_Virtual_Line, SendsWhatItTookAtTheConfiguredRateAndAFlushKeepsIt)
     CloseCom(port);
 }
 
+// A peer that reads nothing: the driver fills up. Each write is taken whole or not at
+// all, and what was taken reaches the peer, once it reads again, whole and in order
+// (a write the driver took in part has its rest sent before anything else).
+TEST(Serial_Virtual_Line, APeerThatReadsNothingGetsOnlyWholeWrites)
+{
+    Raw_Peer peer;
+    ASSERT_FALSE(peer.path.empty());
+    ASSERT_EQ(OpenComConfig(port, peer.path.c_str(), 921600, 0, 8, 1, 512, 512), 0);
+    Bytes sent;
+    int refused = 0;
+    for (int i = 0; i < 200; ++i) {   // 100 kB, more than a pseudo-terminal buffers
+        Bytes block(500, uint8_t(i));
+        const int taken = ComWrt(port, reinterpret_cast<const char *>(block.data()), 500);
+        ASSERT_TRUE(taken == 0 || taken == 500) << taken;
+        if (taken == 500)
+            sent.insert(sent.end(), block.begin(), block.end());
+        else
+            ++refused;
+    }
+    EXPECT_GT(refused, 0) << "the peer's buffer never filled";
+
+    Bytes got = peer.read_all();
+    for (int round = 0; round < 10 && got.size() < sent.size(); ++round) {
+        serial::process_events_until([] { return false; }, 10);
+        const Bytes more = peer.read_all();
+        got.insert(got.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(got, sent);
+    CloseCom(port);
+}
+
+// The driver fills up in the middle of a frame: the frame still counts as taken, nothing
+// may follow it until its rest has gone, and the rest goes from the event loop as soon
+// as the driver has room again, with no further write of ours.
+TEST(Serial_Virtual_Line, AFrameCutByAFullDriverIsFinishedBeforeAnythingElse)
+{
+    Raw_Peer peer;
+    ASSERT_FALSE(peer.path.empty());
+    ASSERT_EQ(OpenComConfig(port, peer.path.c_str(), 115200, 0, 8, 1, 512, 512), 0);
+    const Bytes first = bytes_of(sim::value_frame(3, Input_Volume_Id, 900));
+    const Bytes second = bytes_of(sim::value_frame(3, Input_Mute_Id, 0xFFFF0000u));
+    serial::limit_port_driver(port, 12);
+    EXPECT_EQ(ComWrt(port, reinterpret_cast<const char *>(first.data()), 20), 20);
+    const auto stalled = std::chrono::steady_clock::now();
+    EXPECT_EQ(ComWrt(port, reinterpret_cast<const char *>(second.data()), 20), 0)
+        << "the second frame would start inside the first";
+    EXPECT_LT(seconds_since(stalled), 0.05) << "a stalled driver is not waited for again";
+    EXPECT_EQ(peer.read_all(), Bytes(first.begin(), first.begin() + 12));
+
+    serial::limit_port_driver(port, -1);
+    ASSERT_TRUE(serial::process_events_until([&] { return peer.read_all().size() == 8; }, 1000))
+        << "the rest of the frame goes by itself";
+    EXPECT_EQ(ComWrt(port, reinterpret_cast<const char *>(second.data()), 20), 20);
+    EXPECT_EQ(peer.read_all(), second);
+    CloseCom(port);
+}
+
 TEST_F(Serial_Port, AnOpenPortIsHeldForThisProgramAlone)
 {
     constexpr int other = 8;
