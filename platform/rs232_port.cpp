@@ -376,6 +376,15 @@ int queue_size(int requested)
     return requested > 0 ? requested : default_queue_size;
 }
 
+// What the modelled line of a pseudo-terminal is still sending.
+int line_queue(const Port &p)
+{
+    const auto left = p.line_free_at - steady::now();
+    if (left <= steady::duration::zero())
+        return 0;
+    return static_cast<int>((left + p.byte_time - std::chrono::nanoseconds(1)) / p.byte_time);
+}
+
 int out_queue_length(Port &p)
 {
     if (p.memory) {
@@ -392,10 +401,7 @@ int out_queue_length(Port &p)
     }
     if (!p.virtual_line)
         return pending + static_cast<int>(p.tail.size());
-    const auto left = p.line_free_at - steady::now();
-    if (left <= steady::duration::zero())
-        return 0;
-    return static_cast<int>((left + p.byte_time - std::chrono::nanoseconds(1)) / p.byte_time);
+    return line_queue(p);
 }
 
 // Hands the driver as much of bytes as it takes now; false when the port vanished.
@@ -503,7 +509,8 @@ int write_tty(int n, const char *buffer, int count)
     const int need = std::min(count, p.out_capacity);
     int room = 0;
     for (;;) {
-        const int queued = out_queue_length(p);
+        // A line that hung up shows in the poll for room below.
+        const int queued = p.virtual_line ? line_queue(p) : out_queue_length(p);
         if (queued < 0)
             return queued;
         room = p.out_capacity - queued;
@@ -778,13 +785,8 @@ int FlushOutQ(int portNumber)
         return status;
     if (p->memory)
         return 0;
-    if (p->virtual_line) {
-        if (hung_up(*p)) {
-            vanish(*p);
-            return RS232_ERROR_IO;
-        }
+    if (p->virtual_line)
         return 0;
-    }
     if (::tcflush(p->fd, TCOFLUSH) != 0 && hung_up(*p)) {
         vanish(*p);
         return RS232_ERROR_IO;
