@@ -106,3 +106,56 @@ inline std::string tree_label(uint32_t address)
 }
 
 }  // namespace vx46r::testing
+
+namespace vx46r::testing {
+
+// Codes from every block of a slot: the ones a reset must bring back.
+struct Slot_Codes {
+    uint32_t input_volume, delay, lc_freq, band5_gain, band10_state, knee;
+    bool operator==(const Slot_Codes &o) const
+    {
+        return input_volume == o.input_volume && delay == o.delay && lc_freq == o.lc_freq &&
+               band5_gain == o.band5_gain && band10_state == o.band10_state && knee == o.knee;
+    }
+};
+
+inline Slot_Codes slot_codes(uint32_t slot)
+{
+    return {Volume_Mute_Delay_Parameter_Table[slot].Input_Volume_Code,
+            Volume_Mute_Delay_Parameter_Table[slot].Delay_Code,
+            LC_HC_Filter_Parameter_Table[slot].LC_Filter_Freq_Code,
+            EQ5_Filter_Parameter_Table[slot].Parametric_Gain_Code,
+            EQ10_Filter_Parameter_Table[slot].EQ_Band_State_Code,
+            Compressor_Noise_Parameter_Table[slot].Knee_Code};
+}
+
+// Settings a processor held before it was reset: band 1 switched on as Parametric.
+inline void spoil_slot(uint32_t slot)
+{
+    Volume_Mute_Delay_Parameter_Table[slot].Input_Volume_Code = 300;
+    Volume_Mute_Delay_Parameter_Table[slot].Delay_Code = 999;
+    LC_HC_Filter_Parameter_Table[slot].LC_Filter_Freq_Code = 1234;
+    EQ5_Filter_Parameter_Table[slot].Parametric_Gain_Code = 200;
+    EQ10_Filter_Parameter_Table[slot].EQ_Band_State_Code = 0x0000FFFFu;
+    Compressor_Noise_Parameter_Table[slot].Knee_Code = 7;
+    EQ1_Filter_Parameter_Table[slot].EQ_Band_State = 0;
+    EQ1_Filter_Parameter_Table[slot].EQ_Band_Filter_Type = 1;
+}
+
+// The main panel shows band 1 switched on (its ring takes input).
+inline bool band1_shown_on()
+{
+    return !uitest::control(System_Main_Panel_Handle, EQ_Band_Control_Table[0].EQ_Filter_Type_Ring).dimmed;
+}
+
+inline const Device_Group_Row_Controls &group_row(uint32_t address)
+{
+    return Device_Group_Row_Control_Table[address - 1];
+}
+
+inline const uitest::control_state &popup_control(int id)
+{
+    return uitest::control(Device_Group_Reset_Panel_Handle, id);
+}
+
+}  // namespace vx46r::testing
