@@ -22,6 +22,7 @@
 #include "rs232.h"
 #include "rs232_test_seam.h"
 #include "sim_bus.h"
+#include "pty_peer.h"
 #include "temp_files.h"
 #include "userint.h"
 #include "visa_ports.h"
@@ -377,34 +378,6 @@ TEST_F(Serial_Port, AVanishedLineIsNoticedByTheNextCallWithoutTheEventLoop)
     EXPECT_EQ(ComWrt(port, b, 20), RS232_ERROR_NOT_OPEN);
 }
 
-// A pseudo-terminal whose far end the test holds and reads itself, as a peer that
-// reads only when told to.
-struct Raw_Peer {
-    int master = -1;
-    std::string path;
-    Raw_Peer()
-    {
-        master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0)
-            if (const char *name = ::ptsname(master))
-                path = name;
-    }
-    ~Raw_Peer()
-    {
-        if (master >= 0)
-            ::close(master);
-    }
-    Bytes read_all()
-    {
-        Bytes out;
-        uint8_t chunk[4096];
-        ssize_t n;
-        while ((n = ::read(master, chunk, sizeof chunk)) > 0)
-            out.insert(out.end(), chunk, chunk + n);
-        return out;
-    }
-};
-
 double seconds_since(std::chrono::steady_clock::time_point t)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
@@ -413,9 +386,9 @@ double seconds_since(std::chrono::steady_clock::time_point t)
 // At 1200 baud a byte takes 8.33 ms, so what the modelled line still holds is plain to see.
 TEST(Serial_Virtual_Line, SendsWhatItTookAtTheConfiguredRateAndAFlushKeepsIt)
 {
-    Raw_Peer peer;
-    ASSERT_FALSE(peer.path.empty());
-    ASSERT_EQ(OpenComConfig(port, peer.path.c_str(), 1200, 0, 8, 1, 512, 512), 0);
+    vx46r::testing::pty_peer peer;
+    ASSERT_TRUE(peer.ok());
+    ASSERT_EQ(OpenComConfig(port, peer.path().c_str(), 1200, 0, 8, 1, 512, 512), 0);
     const Bytes frame = bytes_of(sim::value_frame(3, Input_Volume_Id, 900));
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(ComWrt(port, reinterpret_cast<const char *>(frame.data()), 20), 20);
@@ -447,9 +420,9 @@ TEST(Serial_Virtual_Line, SendsWhatItTookAtTheConfiguredRateAndAFlushKeepsIt)
 // (a write the driver took in part has its rest sent before anything else).
 TEST(Serial_Virtual_Line, APeerThatReadsNothingGetsOnlyWholeWrites)
 {
-    Raw_Peer peer;
-    ASSERT_FALSE(peer.path.empty());
-    ASSERT_EQ(OpenComConfig(port, peer.path.c_str(), 921600, 0, 8, 1, 512, 512), 0);
+    vx46r::testing::pty_peer peer;
+    ASSERT_TRUE(peer.ok());
+    ASSERT_EQ(OpenComConfig(port, peer.path().c_str(), 921600, 0, 8, 1, 512, 512), 0);
     Bytes sent;
     int refused = 0;
     for (int i = 0; i < 200; ++i) {   // 100 kB, more than a pseudo-terminal buffers
@@ -478,9 +451,9 @@ TEST(Serial_Virtual_Line, APeerThatReadsNothingGetsOnlyWholeWrites)
 // as the driver has room again, with no further write of ours.
 TEST(Serial_Virtual_Line, AFrameCutByAFullDriverIsFinishedBeforeAnythingElse)
 {
-    Raw_Peer peer;
-    ASSERT_FALSE(peer.path.empty());
-    ASSERT_EQ(OpenComConfig(port, peer.path.c_str(), 115200, 0, 8, 1, 512, 512), 0);
+    vx46r::testing::pty_peer peer;
+    ASSERT_TRUE(peer.ok());
+    ASSERT_EQ(OpenComConfig(port, peer.path().c_str(), 115200, 0, 8, 1, 512, 512), 0);
     const Bytes first = bytes_of(sim::value_frame(3, Input_Volume_Id, 900));
     const Bytes second = bytes_of(sim::value_frame(3, Input_Mute_Id, 0xFFFF0000u));
     serial::limit_port_driver(port, 12);

@@ -21,6 +21,7 @@
 #include "VX46R_uir.h"
 #include "rs232.h"
 #include "rs232_test_seam.h"
+#include "pty_peer.h"
 #include "sim_bus.h"
 #include "ui_test.h"
 
@@ -140,12 +141,10 @@ TEST_F(Senders_On_A_Paced_Line, SetFramesFollowedAtOnceByAQueryArriveWhole)
 // given up whole; the one the driver took in part is finished once the peer reads.
 TEST_F(Senders_On_A_Line, APeerThatStopsReadingNeverGetsACutFrame)
 {
-    const int peer = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(peer, 0);
-    ASSERT_EQ(::grantpt(peer), 0);
-    ASSERT_EQ(::unlockpt(peer), 0);
+    vx46r::testing::pty_peer peer;
+    ASSERT_TRUE(peer.ok());
     // The fastest rate fills the driver's buffer soonest; the senders do not care.
-    ASSERT_EQ(OpenComConfig(11, ::ptsname(peer), 921600, 0, 8, 1, 512, 512), 0);
+    ASSERT_EQ(OpenComConfig(11, peer.path().c_str(), 921600, 0, 8, 1, 512, 512), 0);
 
     constexpr int count = 3500;   // 70000 bytes, more than a pseudo-terminal ever buffers
     const auto start = std::chrono::steady_clock::now();
@@ -156,10 +155,8 @@ TEST_F(Senders_On_A_Line, APeerThatStopsReadingNeverGetsACutFrame)
 
     std::vector<uint8_t> got;
     const auto read_peer = [&] {
-        uint8_t chunk[4096];
-        ssize_t n;
-        while ((n = ::read(peer, chunk, sizeof chunk)) > 0)
-            got.insert(got.end(), chunk, chunk + n);
+        const std::vector<uint8_t> more = peer.read_all();
+        got.insert(got.end(), more.begin(), more.end());
     };
     for (int round = 0; round < 10; ++round) {
         read_peer();
@@ -182,7 +179,6 @@ TEST_F(Senders_On_A_Line, APeerThatStopsReadingNeverGetsACutFrame)
     const sim::Frame_Bytes next = sim::value_frame(4, Delay_Id, 7);
     EXPECT_EQ(got, std::vector<uint8_t>(next.begin(), next.end()));
     CloseCom(11);
-    ::close(peer);
 }
 
 // Another program has the port: opening it fails, and the senders give their frames up
