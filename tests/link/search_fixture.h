@@ -122,12 +122,11 @@ protected:
     }
     int progress() const { return int(on_connect(Search_Progress_Control).number); }
 
-    // Menu items 8 and 10: list the ports, show the popup, state 0.
-    void open_popup()
+    // Either of the menu's two search/connect items opens the popup.
+    void open_popup(int item = Menu_Search_Connect_1)
     {
-        voidRS485_Com_Port_List_Initialize_Process();
-        InstallPopup(connect());
-        Search_Flow_State = 0;
+        ASSERT_TRUE(uitest::choose_menu_item(main_panel(), item)) << uitest::why();
+        ASSERT_TRUE(uitest::shown(connect()));
     }
     void choose_simulator_port()
     {

@@ -198,7 +198,7 @@ TEST_F(Search_Test, StartingASearchLeavesTheMainPanelWithNoDevice)
         ASSERT_EQ(Current_Device_Index, 2u);
         ASSERT_EQ(on_main(Device_Online_LED).on, 1);
 
-        open_popup();
+        open_popup(Menu_Search_Connect_2);
         choose_simulator_port();
         press_search();
         EXPECT_EQ(Current_Device_Index, 0u);
