@@ -196,8 +196,15 @@ void voidDevice_Serach_Connect_Flow_Process(void)
 void voidRS485_Device_Sync_LED_State_Update_Process(uint32_t count)
 {
     const uint32_t lit = count < Sync_LED_Max ? count : Sync_LED_Max;
-    for (uint32_t k = 1; k <= Sync_LED_Max; k++)
-        SetCtrlVal(Device_Connect_Panel_Handle, Device_Sync_LED_1 + 1 - int(k), k <= lit ? 1 : 0);
+    for (uint32_t k = 1; k <= Sync_LED_Max; k++) {
+        // Runs once per answer of a read-out: an LED already showing its state is
+        // left alone, so only the one that changes is redrawn.
+        const int control = Device_Sync_LED_1 + 1 - int(k);
+        const int on = k <= lit ? 1 : 0;
+        int shown = -1;
+        if (GetCtrlVal(Device_Connect_Panel_Handle, control, &shown) < 0 || shown != on)
+            SetCtrlVal(Device_Connect_Panel_Handle, control, on);
+    }
 }
 
 void voidRS485_Device_Sync_LED_Hide_Display_Process(uint32_t mode)

@@ -159,8 +159,8 @@ protected:
             return true;
         if (Reply_Pending_Word != Reply_Pending)
             return false;
-        if (!bus->wait_for_frames(bus->frame_count(), 0))
-            return false;
+        // In this order: the frames the bus took, then that it has dealt with all of
+        // them, then its answers, so no answer can be under way unseen.
         const std::vector<sim::Frame> frames = bus->frames();
         std::size_t sendings = 0;
         for (auto f = frames.rbegin(); f != frames.rend(); ++f) {
@@ -170,6 +170,8 @@ protected:
             ++sendings;
         }
         if (sendings < (Query_Retry_Count >= 2 ? 2u : 1u))
+            return false;
+        if (!bus->wait_for_frames(frames.size(), 0))
             return false;
         int answers = 0;
         for (int a : processors)
