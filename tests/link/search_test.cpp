@@ -290,6 +290,20 @@ TEST_F(Search_Test, ClosingReopensTheChosenPortAndRemovesThePopup)
         EXPECT_EQ(std::string(serial::port_device(17)), bus->port_path());
         EXPECT_FALSE(uitest::shown(connect()));
         EXPECT_TRUE(uitest::popups().empty());
+
+        // A port picked in the list but not searched is not the one Close opens.
+        sim::Bus_Options o;
+        o.paced = false;
+        o.publish_com = 18;
+        sim::Bus other(o);
+        ASSERT_TRUE(other.ok()) << other.error();
+        open_popup();
+        ASSERT_EQ(on_connect(RS485_Com_Port_Control).items.size(), 2u);
+        ASSERT_TRUE(uitest::choose(connect(), RS485_Com_Port_Control, 1)) << uitest::why();
+        ASSERT_TRUE(uitest::press(connect(), Device_Connect_Close_Button)) << uitest::why();
+        EXPECT_TRUE(serial::port_is_open(17));
+        EXPECT_FALSE(serial::port_is_open(18));
+        CloseCom(17);
     });
 
     // With no port chosen it only closes.
