@@ -98,19 +98,6 @@ static void voidSearch_Sync_LED_Bar_Close_Process(void)
     voidRS485_Device_Sync_LED_State_Update_Process(0);
 }
 
-// The device goes offline with its default texts; what its read-out stored stays.
-static void voidSearch_Device_Give_Up_Process(uint32_t address)
-{
-    Device_Info &device = Device_Info_Table[address - 1];
-    device.Device_Online = 0;
-    device.Device_Changed_Mark = 0;
-    std::snprintf(device.Device_Identity_Text, sizeof device.Device_Identity_Text, "Device %d#", int(address));
-    std::snprintf(device.Device_Name, sizeof device.Device_Name, "%s", device.Device_Identity_Text);
-    std::snprintf(device.Device_Label, sizeof device.Device_Label, "%s", device.Device_Identity_Text);
-    SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(address), ATTR_LABEL_TEXT, device.Device_Label);
-    SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(address), ATTR_DIMMED, 1);
-}
-
 static void voidSearch_Finish_Process(void)
 {
     Queried_Parameter_Id = 0;
@@ -188,7 +175,8 @@ void voidDevice_Serach_Connect_Flow_Process(void)
     } else {
         if (!probing)
             voidSearch_Sync_LED_Bar_Close_Process();
-        voidSearch_Device_Give_Up_Process(address);
+        // What the read-out had stored stays in the device's slots.
+        voidDevice_Info_Offline_Process(address);
         voidSearch_Next_Address_Process(address);
     }
 }
@@ -226,11 +214,7 @@ static void voidSearch_Main_Panel_No_Device_Process(void)
         voidEQ_Band_Filter_Type_Parameters_Hide_Process(band);
     if (Current_Device_Index != 0)
         SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(Current_Device_Index), ATTR_SELECTED, 0);
-    Current_Device_Index = 0;
-    SetActiveTreeItem(System_Main_Panel_Handle, Device_List, 0, 0);
-    SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, 0, ATTR_SELECTED, 1);
-    SetCtrlVal(System_Main_Panel_Handle, Device_Online_LED, 0);
-    SetCtrlVal(System_Main_Panel_Handle, Device_Name_Display, "No Active Device");
+    voidDevice_List_No_Device_Process();
     voidMain_Panel_Refresh_Process(0);
 }
 
