@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <map>
 
 #include "ui_internal.h"
 
@@ -11,6 +12,12 @@ namespace vx46r::ui {
 class graph_widget : public QWidget {
 public:
     graph_widget(const graph_model &model, QWidget *parent);
+
+    // Where each annotation's text is drawn, by annotation number. A label sits
+    // beside its point, on the first side that keeps it inside the plot area and
+    // clear of the labels placed before it; labels sharing a point stack. Only
+    // the text moves: the annotation's point stays where the program put it.
+    std::map<int, QRectF> annotation_label_rects() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
