@@ -28,7 +28,6 @@ PENDING_CONTROL_CALLBACK(Delay_Parameter_CallBack)
 PENDING_CONTROL_CALLBACK(LC_Filter_Parameter_CallBack)
 PENDING_CONTROL_CALLBACK(HC_Filter_Parameter_CallBack)
 PENDING_CONTROL_CALLBACK(Compressor_Noise_Parameter_CallBack)
-PENDING_CONTROL_CALLBACK(Compressor_Noise_Graph_CallBack)
 
 // ---- EQ bands 1 to 10: on/off button and filter-type ring
 #define PENDING_BAND_STATE_CALLBACKS(n) \

@@ -1,6 +1,11 @@
 #include "Compressor_Noise_Process.h"
 
+#include "Device_Store.h"
+#include "Response_Curves.h"
+#include "VX46R_Main.h"
+#include "VX46R_uir.h"
 #include "Wire_Encoding.h"
+#include "userint.h"
 
 enum : uint32_t {
     Ratio_Slider_Ratio_10_Index = 180,
@@ -74,4 +79,136 @@ uint32_t uiSignal_Noise_Gate_Ratio_Val_Map_to_Ratio_Index(double ratio)
 uint32_t uiSignal_Compressor_Ratio_Val_Map_to_Ratio_Index(double ratio)
 {
     return uiRatio_Val_Map_to_Ratio_Index(ratio);
+}
+
+// ---- transfer curve ----------------------------------------------------------
+
+enum : int {
+    Transfer_Floor_dB = -135,           // input and output of point 0
+    Transfer_Last_Point = Compressor_Noise_Curve_Point_Count - 1,
+};
+
+// Pulls the points strictly between lo and hi toward the chord from lo to hi, the
+// more the nearer to lo: the knee rounds the corner instead of cutting it.
+static void voidTransfer_Curve_Knee_Blend(double *y, int lo, int hi)
+{
+    if (lo < 0)
+        lo = 0;
+    if (hi > Transfer_Last_Point)
+        hi = Transfer_Last_Point;
+    const int n = hi - lo;
+    if (n < 2)
+        return;
+    const double y_lo = y[lo], y_hi = y[hi];
+    for (int k = lo + 1; k < hi; ++k) {
+        const double line = y_lo + double(k - lo) * (y_hi - y_lo) / double(n);
+        y[k] = y[k] - (y[k] - line) * double(hi - k + 1) / double(n + 1);
+    }
+}
+
+uint32_t uiSignal_Compressor_Noise_Curve_Data_Generate(uint32_t slot)
+{
+    if (slot >= Device_Slot_Count)
+        return 0;
+    const Compressor_Noise_Parameter &r = Compressor_Noise_Parameter_Table[slot];
+    const double offset = r.Level_Offset_dB_Val;
+    const double gate = r.Noise_Gate_Threshold_dB_Val, gate_ratio = r.Noise_Gate_Ratio_Val;
+    const double comp = r.Compressor_Threshold_dB_Val, comp_ratio = r.Compressor_Ratio_Val;
+    const double knee = r.Knee_Val;
+    double *x = Compressor_Noise_Curve_X_Axis_Data[slot];
+    double *y = Compressor_Noise_Curve_Y_Axis_Data[slot];
+
+    for (int i = 0; i <= Transfer_Last_Point; ++i) {
+        const double in = double(i + Transfer_Floor_dB);
+        x[i] = in;
+        if (in < gate)
+            y[i] = ((gate_ratio - 1.0) * 0.25 + 1.0) * (in - gate) + gate;   // expander
+        else if (in <= comp)
+            y[i] = in;
+        else
+            y[i] = (in - comp) / comp_ratio + comp;
+    }
+
+    int first = 0;
+    while (first <= Transfer_Last_Point && !(y[first] >= double(Transfer_Floor_dB)))
+        ++first;
+    if (first > Transfer_Last_Point)
+        first = 0;
+
+    // Knee values come from a processor too: keep the half-width within the curve.
+    const double whole_knee = knee >= 0.0 && knee < 1000.0 ? double(int(knee)) : 0.0;
+    const int half = int(whole_knee) / 5;
+    if (knee > 1.0 && gate > double(Transfer_Floor_dB) && gate_ratio > 1.0) {
+        const int g = int(gate - double(Transfer_Floor_dB));
+        if (g > first)
+            voidTransfer_Curve_Knee_Blend(y, g - half > first ? g - half : first, g + half);
+    }
+    if (knee > 1.0 && comp < 21.0 && comp_ratio > 0.0) {
+        const double point = comp - double(Transfer_Floor_dB);
+        const int p = point > 0.0 ? int(point) : 0;
+        if (p <= Transfer_Last_Point - 1)
+            voidTransfer_Curve_Knee_Blend(y, p - half, p + half);
+    }
+
+    for (int i = 0; i <= Transfer_Last_Point; ++i)
+        x[i] += offset;
+    return uint32_t(first);
+}
+
+void voidSignal_Compressor_Noise_Curve_Update_Process(void)
+{
+    const uint32_t slot = Current_Device_Index;
+    if (slot >= Device_Slot_Count)
+        return;
+    const uint32_t first = uiSignal_Compressor_Noise_Curve_Data_Generate(slot);
+    const Compressor_Noise_Parameter &r = Compressor_Noise_Parameter_Table[slot];
+    const double offset = r.Level_Offset_dB_Val;
+    const double *x = Compressor_Noise_Curve_X_Axis_Data[slot];
+    const double *y = Compressor_Noise_Curve_Y_Axis_Data[slot];
+    const int panel = System_Main_Panel_Handle;
+
+    SetAxisRange(panel, Compressor_Noise_Graph, VAL_MANUAL, offset + double(Transfer_Floor_dB),
+                 offset + 21.0, VAL_NO_CHANGE, 0.0, 0.0);
+    int &handle = Compressor_Noise_Curve_Plot_Handle[slot];
+    if (handle > 0)
+        DeleteGraphPlot(panel, Compressor_Noise_Graph, handle, VAL_IMMEDIATE_DRAW);
+    handle = PlotXY(panel, Compressor_Noise_Graph, x, y, Compressor_Noise_Curve_Point_Count, VAL_DOUBLE,
+                    VAL_DOUBLE, VAL_VERTICAL_BAR, VAL_SMALL_SOLID_SQUARE, VAL_SOLID, 1, VAL_CYAN);
+
+    // Entry at the floor, gate threshold, compressor threshold, last point.
+    const double marks[4][2] = {
+        {x[first], double(Transfer_Floor_dB)},
+        {r.Noise_Gate_Threshold_dB_Val + offset, r.Noise_Gate_Threshold_dB_Val},
+        {r.Compressor_Threshold_dB_Val + offset, r.Compressor_Threshold_dB_Val},
+        {x[Transfer_Last_Point], y[Transfer_Last_Point]},
+    };
+    for (int k = 0; k < 4; ++k) {
+        SetGraphCursor(panel, Compressor_Noise_Graph, k + 1, marks[k][0], marks[k][1]);
+        SetAnnotationAttribute(panel, Compressor_Noise_Graph, k + 1, ATTR_ANNOTATION_XVALUE, marks[k][0]);
+        SetAnnotationAttribute(panel, Compressor_Noise_Graph, k + 1, ATTR_ANNOTATION_YVALUE, marks[k][1]);
+    }
+}
+
+void voidSignal_Compressor_Noise_Parameter_Control_Update_Process(void)
+{
+    const uint32_t slot = Current_Device_Index < Device_Slot_Count ? Current_Device_Index : 0;
+    const Compressor_Noise_Parameter &r = Compressor_Noise_Parameter_Table[slot];
+    const int panel = System_Main_Panel_Handle;
+    SetCtrlVal(panel, Level_Offset_Numeric, r.Level_Offset_dB_Val);
+    SetCtrlVal(panel, Noise_Gate_Threshold_Numeric, r.Noise_Gate_Threshold_dB_Val);
+    SetCtrlAttribute(panel, Noise_Gate_Ratio_Slider, ATTR_CTRL_INDEX, int(r.Noise_Gate_Ratio_Index));
+    SetCtrlVal(panel, Noise_Gate_Ratio_Numeric, r.Noise_Gate_Ratio_Val);
+    SetCtrlVal(panel, Compressor_Threshold_Numeric, r.Compressor_Threshold_dB_Val);
+    SetCtrlVal(panel, Time_Value_1_Numeric, r.Time_Value_1_Val);
+    SetCtrlVal(panel, Time_Value_2_Numeric, r.Time_Value_2_Val);
+    SetCtrlVal(panel, Time_Value_3_Numeric, r.Time_Value_3_Val);
+    SetCtrlAttribute(panel, Compressor_Ratio_Slider, ATTR_CTRL_INDEX, int(r.Compressor_Ratio_Index));
+    SetCtrlVal(panel, Compressor_Ratio_Numeric, r.Compressor_Ratio_Val);
+    SetCtrlVal(panel, Knee_Numeric, r.Knee_Val);
+}
+
+// Nothing the user does on the graph changes a setting.
+int Compressor_Noise_Graph_CallBack(int, int, int, void *, int, int)
+{
+    return 0;
 }

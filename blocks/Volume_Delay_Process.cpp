@@ -1,6 +1,10 @@
 #include "Volume_Delay_Process.h"
 
+#include "Device_Store.h"
+#include "VX46R_Main.h"
+#include "VX46R_uir.h"
 #include "Wire_Encoding.h"
+#include "userint.h"
 
 enum : uint32_t {
     Volume_Slider_Last_Index = 500,
@@ -50,4 +54,28 @@ uint32_t uiVolume_dB_Val_Map_to_Slider_Index(double volume_dB)
         return Volume_Slider_Last_Index;
     }
     return uint32_t(index);
+}
+
+const char Output_Positive_Icon_File[] = "ICO\\Output Positive.ico";
+const char Output_Negative_Icon_File[] = "ICO\\Output Negative.ico";
+
+static const char *pcPolarity_Icon_File(uint32_t polarity)
+{
+    return polarity != 0 ? Output_Negative_Icon_File : Output_Positive_Icon_File;
+}
+
+void voidSignal_Volume_Mute_Delay_Parameter_Control_Update_Process(void)
+{
+    const uint32_t slot = Current_Device_Index < Device_Slot_Count ? Current_Device_Index : 0;
+    const Volume_Mute_Delay_Parameter &r = Volume_Mute_Delay_Parameter_Table[slot];
+    const int panel = System_Main_Panel_Handle;
+    SetCtrlVal(panel, Input_Mute_Button, r.Input_Mute);
+    SetCtrlAttribute(panel, Input_Volume_Slider, ATTR_CTRL_INDEX, int(r.Input_Volume_Slider_Index));
+    SetCtrlVal(panel, Input_Volume_Numeric, r.Input_Volume_dB_Val);
+    SetCtrlVal(panel, Output_Mute_Button, r.Output_Mute);
+    SetCtrlAttribute(panel, Output_Volume_Slider, ATTR_CTRL_INDEX, int(r.Output_Volume_Slider_Index));
+    SetCtrlVal(panel, Output_Volume_Numeric, r.Output_Volume_dB_Val);
+    SetCtrlVal(panel, Delay_Numeric, r.Delay_Val);
+    SetCtrlVal(panel, Output_Polarity_Toggle, r.Output_Polarity);
+    SetCtrlAttribute(panel, Output_Polarity_Picture_Button, ATTR_IMAGE_FILE, pcPolarity_Icon_File(r.Output_Polarity));
 }
