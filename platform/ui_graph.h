@@ -18,12 +18,12 @@ public:
     // clear of the labels placed before it; labels sharing a point stack. Only
     // the text moves: the annotation's point stays where the program put it.
     std::map<int, QRectF> annotation_label_rects() const;
+    QRectF plot_area() const;   // inside the axes, in widget coordinates
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    QRectF plot_area() const;
     double map_x(double x, const QRectF &area) const;
     double map_y(double y, const QRectF &area) const;
     const graph_model &model_;
