@@ -6,15 +6,15 @@
 #include <QImage>
 #include <QSlider>
 
-#include "../app/application_run.h"
 #include "VX46R_Main.h"
 #include "VX46R_uir.h"
 #include "ui_graph.h"
+#include "blocks_fixture.h"
 #include "ui_test.h"
 
 namespace {
 
-using vx46r::testing::run_application;
+using vx46r::testing::run_fresh;
 
 QWidget *widget_of(int control)
 {
@@ -32,7 +32,7 @@ QColor face_colour(int control)
 
 TEST(PanelLook, VolumeFadersHoldTheLoudestPositionAtTheTop)
 {
-    run_application([] {
+    run_fresh([] {
         for (int fader : {Input_Volume_Slider, Output_Volume_Slider}) {
             QSlider *s = slider_of(fader);
             ASSERT_EQ(s->orientation(), Qt::Vertical);
@@ -67,7 +67,7 @@ TEST(PanelLook, TogglesWearTheColourOfTheirState)
         // The crossover buttons read "OFF" while on (1 = bypassed) and "ON" in green.
         {LC_Filter_State_Button, QColor(0x2E9E4F), QColor(0x5A5A5A)},
     };
-    run_application([&] {
+    run_fresh([&] {
         for (const Case &c : cases) {
             SetCtrlVal(System_Main_Panel_Handle, c.control, 0);
             EXPECT_EQ(face_colour(c.control), c.off) << vx46r::uitest::control(System_Main_Panel_Handle, c.control).name;
@@ -79,7 +79,7 @@ TEST(PanelLook, TogglesWearTheColourOfTheirState)
 
 TEST(PanelLook, DimmedTextReadsAtThreeToOneOrBetter)
 {
-    run_application([] {
+    run_fresh([] {
         // Dimmed at the factory values: the low cut's numeric and ring, the device list's offline items.
         for (int control : {LC_Filter_Freq_Numeric, LC_Filter_Type_Ring, Device_List}) {
             QWidget *w = widget_of(control);
@@ -116,7 +116,7 @@ void expect_labels_readable(int graph, int label_count)
 
 TEST(PanelLook, GraphLabelsStayInsideThePlotAndApart)
 {
-    run_application([] {
+    run_fresh([] {
         // Factory values: Floor and Gate share (-135, -135), Comp and End (21, 21);
         // bands 9 and 10 sit 1 kHz apart near the top, HC at the 20 kHz edge.
         expect_labels_readable(Compressor_Noise_Graph, 4);

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "../app/application_run.h"
 #include "Compressor_Noise_Process.h"
 #include "Crossover_Response.h"
 #include "Device_List.h"
@@ -13,11 +12,12 @@
 #include "VX46R_Main.h"
 #include "VX46R_uir.h"
 #include "Volume_Delay_Process.h"
+#include "blocks_fixture.h"
 #include "ui_test.h"
 
 namespace {
 
-using vx46r::testing::run_application;
+using vx46r::testing::run_fresh;
 using vx46r::uitest::control;
 using vx46r::uitest::graph;
 
@@ -48,7 +48,7 @@ void expect_crossover_dimmed(bool dimmed, std::initializer_list<int> controls)
 
 TEST(BlockRefresh, StartUpShowsTheFactoryValues)
 {
-    run_application([] {
+    run_fresh([] {
         for (int slider : {Input_Volume_Slider, Output_Volume_Slider})
             EXPECT_EQ(ctl(slider).index, 120);
         for (int numeric : {Input_Volume_Numeric, Output_Volume_Numeric, Delay_Numeric})
@@ -119,7 +119,7 @@ void select(int address)
 
 TEST(BlockRefresh, DeviceSelectionDrawsTheBlocksFromTheChosenSlot)
 {
-    run_application([] {
+    run_fresh([] {
         fill_slot_7();
         select(7);
 

@@ -5,17 +5,17 @@
 
 #include <cmath>
 
-#include "../app/application_run.h"
 #include "Compressor_Noise_Process.h"
 #include "Device_Store.h"
 #include "Response_Curves.h"
 #include "VX46R_Main.h"
 #include "VX46R_uir.h"
+#include "blocks_fixture.h"
 #include "ui_test.h"
 
 namespace {
 
-using vx46r::testing::run_application;
+using vx46r::testing::run_fresh;
 
 struct Dynamics {
     double offset, gate, gate_ratio, comp, comp_ratio, knee;
@@ -67,7 +67,7 @@ void expect_cursor(int n, double x, double y)
 
 TEST(TransferCurve, FactoryValuesDrawTheStraightLineWithItsMarksAtTheEnds)
 {
-    run_application([] {
+    run_fresh([] {
         const auto &p = the_plot();
         ASSERT_EQ(p.x.size(), 157u);
         for (int i = 0; i < 157; ++i) {
@@ -89,7 +89,7 @@ TEST(TransferCurve, FactoryValuesDrawTheStraightLineWithItsMarksAtTheEnds)
 
 TEST(TransferCurve, SegmentsWithoutKneeFollowTheirSlopes)
 {
-    run_application([] {
+    run_fresh([] {
         // Gate -60 dB at 2:1 (slope 1.25 below it), compressor -20 dB at 4:1, hard knee.
         const Dynamics d{0, -60, 2, -20, 4, 1};
         draw(d);
@@ -110,7 +110,7 @@ TEST(TransferCurve, SegmentsWithoutKneeFollowTheirSlopes)
 
 TEST(TransferCurve, KneeOfFiveMovesOnlyTheTwoThresholdPointsTwoThirdsTowardTheirNeighbours)
 {
-    run_application([] {
+    run_fresh([] {
         const Dynamics d{0, -60, 2, -20, 4, 5};
         draw(d);
         const auto &p = the_plot();
@@ -130,7 +130,7 @@ TEST(TransferCurve, KneeOfFiveMovesOnlyTheTwoThresholdPointsTwoThirdsTowardTheir
 
 TEST(TransferCurve, WideKneePullsEachPointByItsOwnShare)
 {
-    run_application([] {
+    run_fresh([] {
         // Knee 20: four points either side of the compressor threshold at 0 dB (point 135).
         // Chord from (-4, -4) at point 131 to (4, 2) at point 139; point k moves
         // (140 - k) / 9 of the way to it.
@@ -157,7 +157,7 @@ TEST(TransferCurve, KneeIsLeftOutWhereThereIsNoCornerToRound)
         {"gate at -135: no expander, no gate knee", {0, -135, 10, 21, 1, 50}},
         {"gate ratio 1: slope 1 through the threshold, no gate knee", {0, -60, 1, 21, 1, 50}},
     };
-    run_application([&] {
+    run_fresh([&] {
         for (const Case &c : cases) {
             draw(c.d);
             const auto &p = the_plot();
@@ -169,7 +169,7 @@ TEST(TransferCurve, KneeIsLeftOutWhereThereIsNoCornerToRound)
 
 TEST(TransferCurve, SteepGateEntersAtMinus24)
 {
-    run_application([] {
+    run_fresh([] {
         draw({0, -20, 100, 21, 1, 1});
         const auto &p = the_plot();
         EXPECT_DOUBLE_EQ(p.y[110], -25.75 * 5 - 20);   // -148.75: below the floor
@@ -181,7 +181,7 @@ TEST(TransferCurve, SteepGateEntersAtMinus24)
 
 TEST(TransferCurve, LevelOffsetShiftsTheInputAxisAndTheMarksButNotTheOutputs)
 {
-    run_application([] {
+    run_fresh([] {
         draw({-36, -60, 2, -20, 4, 1});
         const auto &g = transfer_graph();
         EXPECT_EQ(g.xmin, -171);
@@ -199,7 +199,7 @@ TEST(TransferCurve, LevelOffsetShiftsTheInputAxisAndTheMarksButNotTheOutputs)
 
 TEST(TransferCurve, KneesReadFromAProcessorStayInsideTheCurve)
 {
-    run_application([] {
+    run_fresh([] {
         // Widest knee against the lowest compressor threshold and the highest gate:
         // both blending ranges reach past the curve's ends and are clipped.
         draw({0, -20, 100, -129, 100, 100});
@@ -214,7 +214,7 @@ TEST(TransferCurve, KneesReadFromAProcessorStayInsideTheCurve)
 
 TEST(TransferCurve, ARedrawReplacesThePlot)
 {
-    run_application([] {
+    run_fresh([] {
         const int first = the_plot().handle;
         draw({0, -60, 2, -20, 4, 10});
         EXPECT_NE(the_plot().handle, first);
