@@ -205,8 +205,12 @@ void graph_widget::paintEvent(QPaintEvent *)
         p.setBrush(rgb(c.color));
         p.drawEllipse(QPointF(px, py), 3.5, 3.5);
     }
+    // A backing of the plot's colour keeps a label readable over a filled curve.
+    QColor backing = rgb(model_.plot_color);
+    backing.setAlpha(200);
     for (const auto &[number, box] : annotation_label_rects()) {
         const annotation &an = model_.annotations.at(number);
+        p.fillRect(box, backing);
         p.setPen(rgb(an.color));
         p.drawText(box, Qt::AlignCenter, QString::fromStdString(an.text));
     }
