@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "EQ_Band_Editor.h"
-#include "VX46R_Main.h"
+#include "Panel_Handles.h"
 #include "userint.h"
 
 namespace {
