@@ -317,7 +317,7 @@ TEST_F(BandParameterEdit, EveryBandEditsItsOwnIdsRecordCurveAndMarker)
         EXPECT_EQ(band_annotation(n).y, 3.0) << "band " << n;
         const auto *p = plot_of(EQ_Band_Curve_Plot_Handle[n - 1][4]);
         ASSERT_NE(p, nullptr) << "band " << n;
-        EXPECT_EQ(p->color, EQ_Graph_Cursor_Color[n]) << "band " << n;
+        EXPECT_EQ(p->color, band_cursor(n).color) << "band " << n;
         EXPECT_EQ(p->y[0], EQ_Band_Freq_Response_Y_Axis_Data[n - 1][4][0]) << "band " << n << "'s own row";
         for (uint32_t other = 1; other <= EQ_Band_Count; ++other)
             if (other != n)

@@ -18,6 +18,7 @@
 #include <ostream>
 #include <vector>
 
+#include "Device_List.h"
 #include "Device_Store.h"
 #include "EQ_Band_Editor.h"
 #include "EQ_Filter_Type.h"
@@ -94,8 +95,17 @@ protected:
     static int band_id(uint32_t band, uint32_t k) { return int(Band_Parameter_Id_Base(band) + k); }
 
     // ---- the store, as the search and the group popup would leave it -----------
-    static void put_online(int address) { Device_Info_Table[address - 1].Device_Online = 1; }
-    static void put_offline(int address) { Device_Info_Table[address - 1].Device_Online = 0; }
+    // As the search leaves a device that answered (or not): its list item takes input.
+    static void put_online(int address)
+    {
+        Device_Info_Table[address - 1].Device_Online = 1;
+        SetTreeItemAttribute(main_panel(), Device_List, address, ATTR_DIMMED, 0);
+    }
+    static void put_offline(int address)
+    {
+        Device_Info_Table[address - 1].Device_Online = 0;
+        SetTreeItemAttribute(main_panel(), Device_List, address, ATTR_DIMMED, 1);
+    }
     // The shown device, without the device list's redraw.
     static void make_current(int address) { Current_Device_Index = uint32_t(address); }
     static void make_group(const std::vector<int> &members)
@@ -117,8 +127,16 @@ protected:
     }
 
     // ---- the main window -----------------------------------------------------
-    // The user chooses `address` in the device list (the whole redraw runs).
-    bool select_device(int address) { return ui.choose_tree_item(main_panel(), Device_List, address); }
+    // The user chooses `address` in the device list (the whole redraw runs); an
+    // offline device's dimmed item is chosen as the device-level operations do.
+    bool select_device(int address)
+    {
+        if (!vx46r::uitest::control(main_panel(), Device_List).tree.at(address).dimmed)
+            return ui.choose_tree_item(main_panel(), Device_List, address);
+        SetActiveTreeItem(main_panel(), Device_List, address, 0);
+        Device_List_CallBack(main_panel(), Device_List, EVENT_COMMIT, nullptr, 0, address);
+        return true;
+    }
 
     // Band `band` of the current slot switched on (or off) with type `type`, its
     // controls, group, icon and curve shown as a device selection shows them; the
