@@ -1,8 +1,9 @@
 #include "Compressor_Noise_Process.h"
 
+#include "Block_Edit.h"
 #include "Device_Store.h"
+#include "Panel_Handles.h"
 #include "Response_Curves.h"
-#include "VX46R_Main.h"
 #include "VX46R_uir.h"
 #include "Wire_Encoding.h"
 #include "userint.h"
@@ -205,6 +206,121 @@ void voidSignal_Compressor_Noise_Parameter_Control_Update_Process(void)
     SetCtrlAttribute(panel, Compressor_Ratio_Slider, ATTR_CTRL_INDEX, int(r.Compressor_Ratio_Index));
     SetCtrlVal(panel, Compressor_Ratio_Numeric, r.Compressor_Ratio_Val);
     SetCtrlVal(panel, Knee_Numeric, r.Knee_Val);
+}
+
+// ---- editor ------------------------------------------------------------------
+
+namespace {
+
+// The rules that tie one control to another.
+enum Dynamics_Rule : uint32_t {
+    No_Rule,
+    Gate_Below_Compressor,          // at least 21 dB below the compressor threshold
+    Compressor_Above_Gate,          // at least 21 dB above the gate threshold
+    Time_1_Raises_Time_2,
+    Time_2_Not_Below_Time_1,
+};
+
+struct Dynamics_Edit {
+    Block_Edit_Control Edit;
+    uint32_t Rule;                  // Dynamics_Rule
+};
+
+const double Threshold_Gap_dB = 21.0;
+const double Gate_Lowest_dB = -135.0;
+
+#define BY_VALUE(control) {control, Read_Double_Value, 0, 0, Read_Double_Value}
+#define BY_POSITION(control, mirror) {control, Read_Slider_Index, 0, mirror, Read_Double_Value}
+#define BY_RATIO(control, mirror) {control, Read_Double_Value, 0, mirror, Read_Slider_Index}
+
+const Dynamics_Edit Dynamics_Edits[] = {
+    {{Level_Offset_Id, BY_VALUE(Level_Offset_Numeric)}, No_Rule},
+    {{Noise_Gate_Threshold_Id, BY_VALUE(Noise_Gate_Threshold_Numeric)}, Gate_Below_Compressor},
+    {{Noise_Gate_Ratio_Id, BY_POSITION(Noise_Gate_Ratio_Slider, Noise_Gate_Ratio_Numeric)}, No_Rule},
+    {{Noise_Gate_Ratio_Id, BY_RATIO(Noise_Gate_Ratio_Numeric, Noise_Gate_Ratio_Slider)}, No_Rule},
+    {{Compressor_Threshold_Id, BY_VALUE(Compressor_Threshold_Numeric)}, Compressor_Above_Gate},
+    {{Compressor_Ratio_Id, BY_POSITION(Compressor_Ratio_Slider, Compressor_Ratio_Numeric)}, No_Rule},
+    {{Compressor_Ratio_Id, BY_RATIO(Compressor_Ratio_Numeric, Compressor_Ratio_Slider)}, No_Rule},
+    {{Knee_Id, BY_VALUE(Knee_Numeric)}, No_Rule},
+    {{Time_Value_1_Id, BY_VALUE(Time_Value_1_Numeric)}, Time_1_Raises_Time_2},
+    {{Time_Value_2_Id, BY_VALUE(Time_Value_2_Numeric)}, Time_2_Not_Below_Time_1},
+    {{Time_Value_3_Id, BY_VALUE(Time_Value_3_Numeric)}, No_Rule},
+};
+
+const Dynamics_Edit *find_edit(int control)
+{
+    for (const Dynamics_Edit &e : Dynamics_Edits)
+        if (e.Edit.Control.Control == control)
+            return &e;
+    return nullptr;
+}
+
+// Applies the control's rule to an in-range value. Returns 0 when the rule
+// refuses the value (the control then shows the stored one again).
+int apply_rule(const Dynamics_Edit &e, const Compressor_Noise_Parameter &r, double *value)
+{
+    const int panel = System_Main_Panel_Handle, control = e.Edit.Control.Control;
+    switch (e.Rule) {
+    case Gate_Below_Compressor:
+        if (*value > r.Compressor_Threshold_dB_Val - Threshold_Gap_dB) {
+            *value = r.Compressor_Threshold_dB_Val - Threshold_Gap_dB;
+            // A compressor threshold read from a processor can lie below -114 dB; the
+            // gate cannot follow it below its own floor.
+            if (*value < Gate_Lowest_dB)
+                *value = Gate_Lowest_dB;
+            SetCtrlVal(panel, control, *value);
+        }
+        return 1;
+    case Compressor_Above_Gate:
+        if (*value < r.Noise_Gate_Threshold_dB_Val + Threshold_Gap_dB) {
+            *value = r.Noise_Gate_Threshold_dB_Val + Threshold_Gap_dB;
+            SetCtrlVal(panel, control, *value);
+        }
+        return 1;
+    case Time_2_Not_Below_Time_1:
+        if (*value < r.Time_Value_1_Val) {
+            SetCtrlVal(panel, control, r.Time_Value_2_Val);
+            return 0;
+        }
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+// Time value 2 never stays below time value 1: it follows, and goes out as its
+// own parameter after time value 1 (with its own group copy).
+void raise_time_2(const Compressor_Noise_Parameter &r)
+{
+    if (!(r.Time_Value_1_Val > r.Time_Value_2_Val))
+        return;
+    const Parameter_Row &row = *pParameter_Row_Find(Time_Value_2_Id, nullptr);
+    voidParameter_Value_Store(row, 0, Current_Device_Index, r.Time_Value_1_Val);
+    SetCtrlVal(System_Main_Panel_Handle, Time_Value_2_Numeric, r.Time_Value_2_Val);
+    voidParameter_Send_Process(row, 0);
+}
+
+}  // namespace
+
+int Compressor_Noise_Parameter_CallBack(int, int control, int event, void *, int, int)
+{
+    if (!iBlock_Edit_Event(event) || Current_Device_Index >= Device_Slot_Count)
+        return 0;
+    const Dynamics_Edit *e = find_edit(control);
+    if (!e)
+        return 0;
+    const Parameter_Row &row = rBlock_Edit_Row(e->Edit);
+    const Compressor_Noise_Parameter &r = Compressor_Noise_Parameter_Table[Current_Device_Index];
+    double value = 0.0;
+    if (!iParameter_Control_Read_Process(row, 0, e->Edit.Control, &value) || !apply_rule(*e, r, &value) ||
+        iParameter_Value_Unchanged(row, 0, e->Edit.Control, value))
+        return 0;
+    voidParameter_Control_Value_Store(row, 0, e->Edit.Control, value);
+    voidParameter_Send_Process(row, 0);
+    if (e->Rule == Time_1_Raises_Time_2)
+        raise_time_2(r);
+    voidSignal_Compressor_Noise_Curve_Update_Process();
+    return 0;
 }
 
 // Nothing the user does on the graph changes a setting.

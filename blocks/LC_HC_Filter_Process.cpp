@@ -1,10 +1,11 @@
 #include "LC_HC_Filter_Process.h"
 
+#include "Block_Edit.h"
 #include "Crossover_Response.h"
 #include "Device_Store.h"
 #include "Freq_Response.h"
 #include "Response_Curves.h"
-#include "VX46R_Main.h"
+#include "Panel_Handles.h"
 #include "VX46R_uir.h"
 #include "userint.h"
 
@@ -57,7 +58,13 @@ struct Crossover_Block {
     Crossover_Freq Freq_Hz_Val;
     const Crossover_Response_Generator *Generators;
     int State_Button, Type_Ring, Freq_Slider, Freq_Numeric, Decoration;
+    Block_Edit_Control Edits[4];               // on/off first
 };
+
+#define BY_FLAG(control) {control, Read_Integer_Value, 0, 0, Read_Integer_Value}
+#define BY_RING(control) {control, Read_Ring_Index, 0, 0, Read_Ring_Index}
+#define BY_POSITION(control, mirror) {control, Read_Slider_Index, 0, mirror, Read_Double_Value}
+#define BY_VALUE(control, mirror) {control, Read_Double_Value, 0, mirror, Read_Slider_Index}
 
 const Crossover_Block LC_Block = {
     EQ_Graph_LC_Block,
@@ -66,6 +73,10 @@ const Crossover_Block LC_Block = {
     LC_Filter_Response_Generator_Table,
     LC_Filter_State_Button, LC_Filter_Type_Ring, LC_Filter_Freq_Slider, LC_Filter_Freq_Numeric,
     LC_Filter_Decoration,
+    {{LC_Filter_State_Id, BY_FLAG(LC_Filter_State_Button)},
+     {LC_Filter_Type_Id, BY_RING(LC_Filter_Type_Ring)},
+     {LC_Filter_Freq_Id, BY_POSITION(LC_Filter_Freq_Slider, LC_Filter_Freq_Numeric)},
+     {LC_Filter_Freq_Id, BY_VALUE(LC_Filter_Freq_Numeric, LC_Filter_Freq_Slider)}},
 };
 
 const Crossover_Block HC_Block = {
@@ -75,6 +86,10 @@ const Crossover_Block HC_Block = {
     HC_Filter_Response_Generator_Table,
     HC_Filter_State_Button, HC_Filter_Type_Ring, HC_Filter_Freq_Slider, HC_Filter_Freq_Numeric,
     HC_Filter_Decoration,
+    {{HC_Filter_State_Id, BY_FLAG(HC_Filter_State_Button)},
+     {HC_Filter_Type_Id, BY_RING(HC_Filter_Type_Ring)},
+     {HC_Filter_Freq_Id, BY_POSITION(HC_Filter_Freq_Slider, HC_Filter_Freq_Numeric)},
+     {HC_Filter_Freq_Id, BY_VALUE(HC_Filter_Freq_Numeric, HC_Filter_Freq_Slider)}},
 };
 
 uint32_t current_slot() { return Current_Device_Index < Device_Slot_Count ? Current_Device_Index : 0; }
@@ -115,7 +130,45 @@ void control_update(const Crossover_Block &b)
     SetCtrlVal(panel, b.Freq_Numeric, r.*b.Freq_Hz_Val);
 }
 
+// The block's curve first, the total on top of it.
+void redraw_LC(uint32_t) { voidLC_Filter_State_and_Curve_Update_Process(); voidTotal_EQ_Filter_Freq_Response_Curve_Display(); }
+void redraw_HC(uint32_t) { voidHC_Filter_State_and_Curve_Update_Process(); voidTotal_EQ_Filter_Freq_Response_Curve_Display(); }
+
+int crossover_edit(const Crossover_Block &b, Parameter_Redraw_Process redraw, int control, int event)
+{
+    if (!iBlock_Edit_Event(event))
+        return 0;
+    const Block_Edit_Control *entry = pBlock_Edit_Control_Find(b.Edits, 4, control);
+    if (!entry)
+        return 0;
+    if (control != b.State_Button) {
+        iBlock_Edit_Process(*entry, redraw);
+        return 0;
+    }
+    // The on/off switch dims the block's controls as it is accepted, before the send.
+    const Parameter_Row &row = rBlock_Edit_Row(*entry);
+    double flag = 0.0;
+    if (!iParameter_Control_Read_Process(row, 0, entry->Control, &flag) ||
+        iParameter_Value_Unchanged(row, 0, entry->Control, flag))
+        return 0;
+    set_block_dimmed(b, flag != 0.0 ? 1 : 0);
+    voidParameter_Control_Value_Store(row, 0, entry->Control, flag);
+    voidParameter_Send_Process(row, 0);
+    redraw(0);
+    return 0;
+}
+
 }  // namespace
+
+int LC_Filter_Parameter_CallBack(int, int control, int event, void *, int, int)
+{
+    return crossover_edit(LC_Block, redraw_LC, control, event);
+}
+
+int HC_Filter_Parameter_CallBack(int, int control, int event, void *, int, int)
+{
+    return crossover_edit(HC_Block, redraw_HC, control, event);
+}
 
 void voidLC_Filter_State_and_Curve_Update_Process(void) { state_and_curve_update(LC_Block); }
 void voidHC_Filter_State_and_Curve_Update_Process(void) { state_and_curve_update(HC_Block); }
