@@ -1,5 +1,12 @@
 // Cost of the level, crossover and dynamics editors' work for one user event.
 //
+// Low-cut drag: the frequency slider dragged across all 241 positions on an online
+// device that leads a group of four, the simulated bus reading the frames from a
+// pseudo-terminal. Each position stores, sends four frames, recomputes and replots
+// the low-cut and total curves. The drain polls never wait on a pseudo-terminal and
+// the 1 ms pauses are recorded by the seam, not slept, so the time is the
+// application's own. Goal: under 200 us per event.
+//
 // Transfer curve: one recompute of the 157 points (knees blended) and its replot
 // with the axis range and four cursors, as every accepted dynamics edit and every
 // ratio-slider drag position runs it. Goal: under 50 us. The heap is counted on
@@ -13,6 +20,10 @@
 
 #include "Compressor_Noise_Process.h"
 #include "Device_Store.h"
+#include "LC_HC_Filter_Process.h"
+#include "RS485_Frame.h"
+#include "rs232.h"
+#include "sim_bus.h"
 #include "Response_Curves.h"
 #include "VX46R_Main.h"
 #include "VX46R_uir.h"
@@ -89,9 +100,75 @@ void BM_Transfer_Curve_Recompute_And_Replot(benchmark::State &state)
         allocations += Heap_Allocations.load(std::memory_order_relaxed) - before;
         ratio = ratio < 99.0 ? ratio + 0.8 : 1.0;
     }
-    state.counters["allocs_per_event_platform_plot"] = double(allocations) / double(state.iterations());
+    state.counters["allocs_per_event_in_platform"] = double(allocations) / double(state.iterations());
     System_Main_Panel_Handle = 0;
 }
 BENCHMARK(BM_Transfer_Curve_Recompute_And_Replot)->Unit(benchmark::kMicrosecond);
+
+void BM_LC_Slider_Drag_Online_Group_Of_Four(benchmark::State &state)
+{
+    vx46r::sim::Bus_Options options;
+    options.paced = false;
+    options.record_limit = 64;
+    vx46r::sim::Bus bus(options);
+    for (int address = 1; address <= 4; ++address)
+        bus.add_processor(address);
+    constexpr int port = 12;
+    if (!bus.ok() || OpenComConfig(port, bus.port_path().c_str(), 115200, 0, 8, 1, 512, 512) != 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    vx46r::uitest::session session;
+    if (!load_main_panel()) {
+        state.SkipWithError("VX46R.uir did not load");
+        return;
+    }
+    voidSystem_Control_Parameter_Reset();
+    RS485_Com_Port_Number = port;
+    for (uint32_t address = 1; address <= 4; ++address) {
+        Device_Info_Table[address - 1].Device_Address = uint8_t(address);
+        Device_Info_Table[address - 1].Device_Online = 1;
+        Device_Group_Setting.Device_Group_Members[address - 1] = uint8_t(address);
+    }
+    Device_Group_Setting.Device_Group_Active = 1;
+    Device_Group_Setting.Device_Group_Member_Count = 4;
+    Current_Device_Index = 1;
+    LC_HC_Filter_Parameter_Table[1].LC_Filter_State = 0;
+    voidLC_Filter_State_and_Curve_Update_Process();
+
+    long events = 0, allocations = 0;
+    int position = 0, step = 1;
+    for (auto _ : state) {
+        // One sweep end to end and back, as a user drags.
+        for (int k = 0; k < 241; ++k) {
+            position += step;
+            if (position > 240 || position < 0) {
+                step = -step;
+                position += 2 * step;
+            }
+            SetCtrlAttribute(System_Main_Panel_Handle, LC_Filter_Freq_Slider, ATTR_CTRL_INDEX, position);
+            const long before = Heap_Allocations.load(std::memory_order_relaxed);
+            LC_Filter_Parameter_CallBack(System_Main_Panel_Handle, LC_Filter_Freq_Slider, EVENT_VAL_CHANGED,
+                                         nullptr, 0, 0);
+            allocations += Heap_Allocations.load(std::memory_order_relaxed) - before;
+            ++events;
+        }
+        vx46r::uitest::clear_records();
+    }
+    state.SetItemsProcessed(events);
+    state.counters["us_per_event"] = benchmark::Counter(double(events), benchmark::Counter::kIsRate |
+                                                                        benchmark::Counter::kInvert);
+    // The application's code on this path allocates nothing; these are the platform's
+    // copies of the two plots for the graph and its write path.
+    state.counters["allocs_per_event_in_platform"] = double(allocations) / double(events);
+    if (!bus.wait_for_frames(1, 1000))
+        state.SkipWithError("no frame reached the bus");
+    CloseCom(port);
+    RS485_Com_Port_Number = 0;
+    Device_Group_Setting.Device_Group_Active = 0;
+    Current_Device_Index = 0;
+    System_Main_Panel_Handle = 0;
+}
+BENCHMARK(BM_LC_Slider_Drag_Online_Group_Of_Four)->Unit(benchmark::kMillisecond);
 
 }  // namespace
