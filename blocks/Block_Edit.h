@@ -23,3 +23,7 @@ int iBlock_Edit_Event(int event);
 
 // The whole edit course for the entry: range, unchanged, store, send, redraw.
 int iBlock_Edit_Process(const Block_Edit_Control &entry, Parameter_Redraw_Process redraw);
+
+// Writes the stored value of the entry's parameter (a slider: its position) from
+// the current slot into the entry's control, as the block refreshes do.
+void voidBlock_Edit_Control_Show(const Block_Edit_Control &entry);

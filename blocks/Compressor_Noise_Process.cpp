@@ -190,24 +190,6 @@ void voidSignal_Compressor_Noise_Curve_Update_Process(void)
     }
 }
 
-void voidSignal_Compressor_Noise_Parameter_Control_Update_Process(void)
-{
-    const uint32_t slot = Current_Device_Index < Device_Slot_Count ? Current_Device_Index : 0;
-    const Compressor_Noise_Parameter &r = Compressor_Noise_Parameter_Table[slot];
-    const int panel = System_Main_Panel_Handle;
-    SetCtrlVal(panel, Level_Offset_Numeric, r.Level_Offset_dB_Val);
-    SetCtrlVal(panel, Noise_Gate_Threshold_Numeric, r.Noise_Gate_Threshold_dB_Val);
-    SetCtrlAttribute(panel, Noise_Gate_Ratio_Slider, ATTR_CTRL_INDEX, int(r.Noise_Gate_Ratio_Index));
-    SetCtrlVal(panel, Noise_Gate_Ratio_Numeric, r.Noise_Gate_Ratio_Val);
-    SetCtrlVal(panel, Compressor_Threshold_Numeric, r.Compressor_Threshold_dB_Val);
-    SetCtrlVal(panel, Time_Value_1_Numeric, r.Time_Value_1_Val);
-    SetCtrlVal(panel, Time_Value_2_Numeric, r.Time_Value_2_Val);
-    SetCtrlVal(panel, Time_Value_3_Numeric, r.Time_Value_3_Val);
-    SetCtrlAttribute(panel, Compressor_Ratio_Slider, ATTR_CTRL_INDEX, int(r.Compressor_Ratio_Index));
-    SetCtrlVal(panel, Compressor_Ratio_Numeric, r.Compressor_Ratio_Val);
-    SetCtrlVal(panel, Knee_Numeric, r.Knee_Val);
-}
-
 // ---- editor ------------------------------------------------------------------
 
 namespace {
@@ -233,18 +215,19 @@ const double Gate_Lowest_dB = -135.0;
 #define BY_POSITION(control, mirror) {control, Read_Slider_Index, 0, mirror, Read_Double_Value}
 #define BY_RATIO(control, mirror) {control, Read_Double_Value, 0, mirror, Read_Slider_Index}
 
+// In the order the refresh writes them.
 const Dynamics_Edit Dynamics_Edits[] = {
     {{Level_Offset_Id, BY_VALUE(Level_Offset_Numeric)}, No_Rule},
     {{Noise_Gate_Threshold_Id, BY_VALUE(Noise_Gate_Threshold_Numeric)}, Gate_Below_Compressor},
     {{Noise_Gate_Ratio_Id, BY_POSITION(Noise_Gate_Ratio_Slider, Noise_Gate_Ratio_Numeric)}, No_Rule},
     {{Noise_Gate_Ratio_Id, BY_RATIO(Noise_Gate_Ratio_Numeric, Noise_Gate_Ratio_Slider)}, No_Rule},
     {{Compressor_Threshold_Id, BY_VALUE(Compressor_Threshold_Numeric)}, Compressor_Above_Gate},
-    {{Compressor_Ratio_Id, BY_POSITION(Compressor_Ratio_Slider, Compressor_Ratio_Numeric)}, No_Rule},
-    {{Compressor_Ratio_Id, BY_RATIO(Compressor_Ratio_Numeric, Compressor_Ratio_Slider)}, No_Rule},
-    {{Knee_Id, BY_VALUE(Knee_Numeric)}, No_Rule},
     {{Time_Value_1_Id, BY_VALUE(Time_Value_1_Numeric)}, Time_1_Raises_Time_2},
     {{Time_Value_2_Id, BY_VALUE(Time_Value_2_Numeric)}, Time_2_Not_Below_Time_1},
     {{Time_Value_3_Id, BY_VALUE(Time_Value_3_Numeric)}, No_Rule},
+    {{Compressor_Ratio_Id, BY_POSITION(Compressor_Ratio_Slider, Compressor_Ratio_Numeric)}, No_Rule},
+    {{Compressor_Ratio_Id, BY_RATIO(Compressor_Ratio_Numeric, Compressor_Ratio_Slider)}, No_Rule},
+    {{Knee_Id, BY_VALUE(Knee_Numeric)}, No_Rule},
 };
 
 const Dynamics_Edit *find_edit(int control)
@@ -301,6 +284,12 @@ void raise_time_2(const Compressor_Noise_Parameter &r)
 }
 
 }  // namespace
+
+void voidSignal_Compressor_Noise_Parameter_Control_Update_Process(void)
+{
+    for (const Dynamics_Edit &e : Dynamics_Edits)
+        voidBlock_Edit_Control_Show(e.Edit);
+}
 
 int Compressor_Noise_Parameter_CallBack(int, int control, int event, void *, int, int)
 {

@@ -54,7 +54,7 @@ using Crossover_Freq = double LC_HC_Filter_Parameter::*;
 // What differs between the low cut and the high cut.
 struct Crossover_Block {
     int Graph_Block;                            // curve row, plot handles, cursor, colour
-    Crossover_Flag State, Type, Slider_Index;
+    Crossover_Flag State, Type;
     Crossover_Freq Freq_Hz_Val;
     const Crossover_Response_Generator *Generators;
     int State_Button, Type_Ring, Freq_Slider, Freq_Numeric, Decoration;
@@ -69,7 +69,7 @@ struct Crossover_Block {
 const Crossover_Block LC_Block = {
     EQ_Graph_LC_Block,
     &LC_HC_Filter_Parameter::LC_Filter_State, &LC_HC_Filter_Parameter::LC_Filter_Type,
-    &LC_HC_Filter_Parameter::LC_Filter_Slider_Index, &LC_HC_Filter_Parameter::LC_Filter_Freq_Hz_Val,
+    &LC_HC_Filter_Parameter::LC_Filter_Freq_Hz_Val,
     LC_Filter_Response_Generator_Table,
     LC_Filter_State_Button, LC_Filter_Type_Ring, LC_Filter_Freq_Slider, LC_Filter_Freq_Numeric,
     LC_Filter_Decoration,
@@ -82,7 +82,7 @@ const Crossover_Block LC_Block = {
 const Crossover_Block HC_Block = {
     EQ_Graph_HC_Block,
     &LC_HC_Filter_Parameter::HC_Filter_State, &LC_HC_Filter_Parameter::HC_Filter_Type,
-    &LC_HC_Filter_Parameter::HC_Filter_Slider_Index, &LC_HC_Filter_Parameter::HC_Filter_Freq_Hz_Val,
+    &LC_HC_Filter_Parameter::HC_Filter_Freq_Hz_Val,
     HC_Filter_Response_Generator_Table,
     HC_Filter_State_Button, HC_Filter_Type_Ring, HC_Filter_Freq_Slider, HC_Filter_Freq_Numeric,
     HC_Filter_Decoration,
@@ -91,8 +91,6 @@ const Crossover_Block HC_Block = {
      {HC_Filter_Freq_Id, BY_POSITION(HC_Filter_Freq_Slider, HC_Filter_Freq_Numeric)},
      {HC_Filter_Freq_Id, BY_VALUE(HC_Filter_Freq_Numeric, HC_Filter_Freq_Slider)}},
 };
-
-uint32_t current_slot() { return Current_Device_Index < Device_Slot_Count ? Current_Device_Index : 0; }
 
 void set_block_dimmed(const Crossover_Block &b, int dimmed)
 {
@@ -122,12 +120,8 @@ void state_and_curve_update(const Crossover_Block &b)
 
 void control_update(const Crossover_Block &b)
 {
-    const LC_HC_Filter_Parameter &r = LC_HC_Filter_Parameter_Table[current_slot()];
-    const int panel = System_Main_Panel_Handle;
-    SetCtrlVal(panel, b.State_Button, r.*b.State);
-    SetCtrlAttribute(panel, b.Type_Ring, ATTR_CTRL_INDEX, int(r.*b.Type));
-    SetCtrlAttribute(panel, b.Freq_Slider, ATTR_CTRL_INDEX, int(r.*b.Slider_Index));
-    SetCtrlVal(panel, b.Freq_Numeric, r.*b.Freq_Hz_Val);
+    for (const Block_Edit_Control &entry : b.Edits)
+        voidBlock_Edit_Control_Show(entry);
 }
 
 // The block's curve first, the total on top of it.

@@ -65,22 +65,6 @@ static const char *pcPolarity_Icon_File(uint32_t polarity)
     return polarity != 0 ? Output_Negative_Icon_File : Output_Positive_Icon_File;
 }
 
-void voidSignal_Volume_Mute_Delay_Parameter_Control_Update_Process(void)
-{
-    const uint32_t slot = Current_Device_Index < Device_Slot_Count ? Current_Device_Index : 0;
-    const Volume_Mute_Delay_Parameter &r = Volume_Mute_Delay_Parameter_Table[slot];
-    const int panel = System_Main_Panel_Handle;
-    SetCtrlVal(panel, Input_Mute_Button, r.Input_Mute);
-    SetCtrlAttribute(panel, Input_Volume_Slider, ATTR_CTRL_INDEX, int(r.Input_Volume_Slider_Index));
-    SetCtrlVal(panel, Input_Volume_Numeric, r.Input_Volume_dB_Val);
-    SetCtrlVal(panel, Output_Mute_Button, r.Output_Mute);
-    SetCtrlAttribute(panel, Output_Volume_Slider, ATTR_CTRL_INDEX, int(r.Output_Volume_Slider_Index));
-    SetCtrlVal(panel, Output_Volume_Numeric, r.Output_Volume_dB_Val);
-    SetCtrlVal(panel, Delay_Numeric, r.Delay_Val);
-    SetCtrlVal(panel, Output_Polarity_Toggle, r.Output_Polarity);
-    SetCtrlAttribute(panel, Output_Polarity_Picture_Button, ATTR_IMAGE_FILE, pcPolarity_Icon_File(r.Output_Polarity));
-}
-
 // ---- editors -------------------------------------------------------------------
 
 namespace {
@@ -91,16 +75,18 @@ namespace {
 
 // Each twin shows what the other stored: the numeric the slider's level, the
 // slider the position of the typed level.
+// In the order the refresh writes them.
 const Block_Edit_Control Input_Controls[] = {
+    {Input_Mute_Id, BY_FLAG(Input_Mute_Button)},
     {Input_Volume_Id, BY_POSITION(Input_Volume_Slider, Input_Volume_Numeric)},
     {Input_Volume_Id, BY_VALUE(Input_Volume_Numeric, Input_Volume_Slider, Read_Slider_Index)},
-    {Input_Mute_Id, BY_FLAG(Input_Mute_Button)},
 };
 const Block_Edit_Control Output_Controls[] = {
+    {Output_Mute_Id, BY_FLAG(Output_Mute_Button)},
     {Output_Volume_Id, BY_POSITION(Output_Volume_Slider, Output_Volume_Numeric)},
     {Output_Volume_Id, BY_VALUE(Output_Volume_Numeric, Output_Volume_Slider, Read_Slider_Index)},
-    {Output_Mute_Id, BY_FLAG(Output_Mute_Button)},
 };
+const Block_Edit_Control Polarity_Toggle = {Output_Polarity_Id, BY_FLAG(Output_Polarity_Toggle)};
 const Block_Edit_Control Delay_Controls[] = {
     {Delay_Id, BY_VALUE(Delay_Numeric, 0, Read_Double_Value)},
 };
@@ -125,6 +111,19 @@ void polarity_store_and_send(uint32_t polarity)
 }
 
 }  // namespace
+
+void voidSignal_Volume_Mute_Delay_Parameter_Control_Update_Process(void)
+{
+    for (const Block_Edit_Control &entry : Input_Controls)
+        voidBlock_Edit_Control_Show(entry);
+    for (const Block_Edit_Control &entry : Output_Controls)
+        voidBlock_Edit_Control_Show(entry);
+    voidBlock_Edit_Control_Show(Delay_Controls[0]);
+    voidBlock_Edit_Control_Show(Polarity_Toggle);
+    const uint32_t slot = Current_Device_Index < Device_Slot_Count ? Current_Device_Index : 0;
+    SetCtrlAttribute(System_Main_Panel_Handle, Output_Polarity_Picture_Button, ATTR_IMAGE_FILE,
+                     pcPolarity_Icon_File(Volume_Mute_Delay_Parameter_Table[slot].Output_Polarity));
+}
 
 int Input_Volume_CallBack(int, int control, int event, void *, int, int)
 {
