@@ -211,16 +211,20 @@ void apply_colours(QWidget *w, const uir::attributes &a)
 void show_toggle_colour(QPushButton &b, int colour)
 {
     if (colour < 0) {
-        b.setStyleSheet(QString());
+        if (!b.styleSheet().isEmpty())
+            b.setStyleSheet(QString());
         return;
     }
     const QColor face = rgb(colour);
     const QColor text = relative_luminance(face) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
-    b.setStyleSheet(QString("QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
-                            " border-radius: 3px; padding: 1px 4px; }"
-                            "QPushButton:disabled { background-color: %4; color: %5; }")
-                        .arg(face.name(), text.name(), face.darker(160).name(),
-                             face.lighter(130).name(), text == Qt::black ? "#505050" : "#E8E8E8"));
+    const QString sheet = QString("QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
+                                  " border-radius: 3px; padding: 1px 4px; }"
+                                  "QPushButton:disabled { background-color: %4; color: %5; }")
+                              .arg(face.name(), text.name(), face.darker(160).name(), face.lighter(130).name(),
+                                   text == Qt::black ? "#505050" : "#E8E8E8");
+    // Restyling is costly; a refresh writes most toggles with the state they show.
+    if (b.styleSheet() != sheet)
+        b.setStyleSheet(sheet);
 }
 
 QPixmap load_image(const std::string &path)
