@@ -1,11 +1,11 @@
 // Cost of the level, crossover and dynamics editors' work for one user event.
 //
 // Low-cut drag: the frequency slider dragged across all 241 positions on an online
-// device that leads a group of four, the simulated bus reading the frames from a
-// pseudo-terminal. Each position stores, sends four frames, recomputes and replots
-// the low-cut and total curves. The drain polls never wait on a pseudo-terminal and
-// the 1 ms pauses are recorded by the seam, not slept, so the time is the
-// application's own. Goal: under 200 us per event.
+// device that leads a group of four. Each position stores, writes four frames,
+// recomputes and replots the low-cut and total curves. The port is held in memory
+// and reports its output queue empty, so no drain poll waits and no write waits for
+// the line; the 1 ms pauses are recorded by the seam, not slept. The time is the
+// application's own, with the platform calls it makes. Goal: under 200 us per event.
 //
 // Transfer curve: one recompute of the 157 points (knees blended) and its replot
 // with the axis range and four cursors, as every accepted dynamics edit and every
@@ -23,7 +23,7 @@
 #include "LC_HC_Filter_Process.h"
 #include "RS485_Frame.h"
 #include "rs232.h"
-#include "sim_bus.h"
+#include "rs232_test_seam.h"
 #include "Response_Curves.h"
 #include "VX46R_Main.h"
 #include "VX46R_uir.h"
@@ -107,15 +107,9 @@ BENCHMARK(BM_Transfer_Curve_Recompute_And_Replot)->Unit(benchmark::kMicrosecond)
 
 void BM_LC_Slider_Drag_Online_Group_Of_Four(benchmark::State &state)
 {
-    vx46r::sim::Bus_Options options;
-    options.paced = false;
-    options.record_limit = 64;
-    vx46r::sim::Bus bus(options);
-    for (int address = 1; address <= 4; ++address)
-        bus.add_processor(address);
     constexpr int port = 12;
-    if (!bus.ok() || OpenComConfig(port, bus.port_path().c_str(), 115200, 0, 8, 1, 512, 512) != 0) {
-        state.SkipWithError("no pseudo-terminal");
+    if (vx46r::serial::open_memory_port(port) < 0) {
+        state.SkipWithError("no memory port");
         return;
     }
     vx46r::uitest::session session;
@@ -137,6 +131,7 @@ void BM_LC_Slider_Drag_Online_Group_Of_Four(benchmark::State &state)
     voidLC_Filter_State_and_Curve_Update_Process();
 
     long events = 0, allocations = 0;
+    std::size_t written = 0;
     int position = 0, step = 1;
     for (auto _ : state) {
         // One sweep end to end and back, as a user drags.
@@ -153,16 +148,19 @@ void BM_LC_Slider_Drag_Online_Group_Of_Four(benchmark::State &state)
             allocations += Heap_Allocations.load(std::memory_order_relaxed) - before;
             ++events;
         }
+        state.PauseTiming();
+        written += vx46r::serial::take_memory_port_output(port).size();
         vx46r::uitest::clear_records();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(events);
     state.counters["us_per_event"] = benchmark::Counter(double(events), benchmark::Counter::kIsRate |
                                                                         benchmark::Counter::kInvert);
     // The application's code on this path allocates nothing; these are the platform's
-    // copies of the two plots for the graph and its write path.
+    // copies of the two plots for the graph and the memory port's output.
     state.counters["allocs_per_event_in_platform"] = double(allocations) / double(events);
-    if (!bus.wait_for_frames(1, 1000))
-        state.SkipWithError("no frame reached the bus");
+    if (written != std::size_t(events) * 4 * RS485_Frame_Length)
+        state.SkipWithError("not every position wrote four frames");
     CloseCom(port);
     RS485_Com_Port_Number = 0;
     Device_Group_Setting.Device_Group_Active = 0;
