@@ -2,29 +2,8 @@
 // Each does nothing and returns 0, so every control of the panels loads and
 // stays inert until its editor replaces the entry here; delete an entry (or a
 // whole list) in the same change that defines the real callback.
-#include "EQ_Band_Editor.h"
-
 #define PENDING_CONTROL_CALLBACK(name) \
     int name(int, int, int, void *, int, int) { return 0; }
 #define PENDING_PANEL_CALLBACK(name) \
     int name(int, int, void *, int, int) { return 0; }
 
-// ---- level, crossover and dynamics blocks
-PENDING_CONTROL_CALLBACK(Input_Volume_CallBack)
-PENDING_CONTROL_CALLBACK(Output_Volume_CallBack)
-PENDING_CONTROL_CALLBACK(Delay_Parameter_CallBack)
-PENDING_CONTROL_CALLBACK(LC_Filter_Parameter_CallBack)
-PENDING_CONTROL_CALLBACK(HC_Filter_Parameter_CallBack)
-PENDING_CONTROL_CALLBACK(Compressor_Noise_Parameter_CallBack)
-PENDING_CONTROL_CALLBACK(Compressor_Noise_Graph_CallBack)
-
-// ---- EQ bands 1 to 10: on/off button and filter-type ring
-#define PENDING_BAND_STATE_CALLBACKS(n) \
-    PENDING_CONTROL_CALLBACK(EQ##n##_Active_Button_CallBack) \
-    PENDING_CONTROL_CALLBACK(EQ##n##_Filter_Type_CallBack)
-EQ_BAND_LIST(PENDING_BAND_STATE_CALLBACKS)
-
-// ---- EQ bands 1 to 10: parameter handlers of ring entries 0 to 12
-#define PENDING_BAND_PARAMETER_CALLBACK(n, m) PENDING_CONTROL_CALLBACK(EQ##n##_FT##m##_Parameter_CallBack)
-#define PENDING_BAND_PARAMETER_CALLBACKS(n) EQ_FILTER_TYPE_ENTRY_LIST(PENDING_BAND_PARAMETER_CALLBACK, n)
-EQ_BAND_LIST(PENDING_BAND_PARAMETER_CALLBACKS)

@@ -598,10 +598,14 @@ int SetActiveCtrl(int panel, int control)
 int DisplayImageFile(int panel, int control, const char *fileName)
 {
     return on_control(panel, control, is_picture, [&](control_state &c) -> int {
-        // The control names the file it was given even when the file cannot be read.
-        c.image = fileName ? fileName : "";
+        // A file that is missing or cannot be read leaves the picture as it was.
+        const std::string name = fileName ? fileName : "";
+        const QFileInfo file(QString::fromStdString(resolve_path(name)));
+        if (!file.isFile() || !file.isReadable())
+            return UIE_FAILED;
+        c.image = name;
         sync_widget(c);
-        return QFileInfo::exists(QString::fromStdString(resolve_path(c.image))) ? 0 : UIE_FAILED;
+        return 0;
     });
 }
 
