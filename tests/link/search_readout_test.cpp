@@ -177,10 +177,55 @@ TEST_F(Search_Test, EachProcessorsSettingsLandInItsOwnSlotAndShowWhenChosen)
             EXPECT_EQ(Current_Device_Index, uint32_t(a));
             EXPECT_EQ(on_main(Device_Online_LED).on, 1);
             EXPECT_EQ(on_main(Device_Name_Display).text, std::string(names[a]) + " :: " + std::to_string(a) + "#");
-            // Each band shows the parameter group of this processor's filter type.
+            // The controls show the values of this processor's codes, decoded here
+            // from the simulator's own store.
+            const auto code = [&](uint32_t id) { return double(bus->code(a, int(id))); };
+            const struct {
+                int control;
+                double value;
+            } shown[] = {
+                {Input_Volume_Numeric, code(2) * 0.1 - 90},
+                {Output_Volume_Numeric, code(11) * 0.1 - 90},
+                {Delay_Numeric, code(10)},
+                {LC_Filter_Freq_Numeric, code(6)},
+                {HC_Filter_Freq_Numeric, code(9)},
+                {Noise_Gate_Threshold_Numeric, code(13) - 135},
+                {Noise_Gate_Ratio_Numeric, code(14) * 0.01},
+                {Level_Offset_Numeric, code(15) - 36},
+                {Compressor_Threshold_Numeric, code(16) - 129},
+                {Compressor_Ratio_Numeric, code(17) * 0.01},
+                {Knee_Numeric, code(18)},
+                {Time_Value_1_Numeric, code(19)},
+                {Time_Value_2_Numeric, code(20)},
+                {Time_Value_3_Numeric, code(21)},
+            };
+            for (const auto &c : shown)
+                EXPECT_NEAR(on_main(c.control).number, c.value, 1e-9) << "control " << c.control;
+            EXPECT_GT(Total_EQ_Filter_Curve_Plot_Handle[a], 0) << "its total curve is drawn";
             for (uint32_t band = 1; band <= EQ_Band_Count; ++band) {
-                const uint32_t type = bus->code(a, int(22 + 64 * (band - 1) + 1));
-                EXPECT_EQ(EQ_Band_Parameter_Table[band - 1][a].EQ_Band_Filter_Type, type) << band;
+                SCOPED_TRACE("band " + std::to_string(band));
+                const EQ_Band_Controls &b = EQ_Band_Control_Table[band - 1];
+                const uint32_t base = 22 + 64 * (band - 1);
+                const struct {
+                    int control;
+                    double value;
+                } band_shown[] = {
+                    {b.EQ_All_Pass_Gain_Control, code(base + 2) * 0.1 - 15},
+                    {b.EQ_All_Pass_Freq_Control, code(base + 3)},
+                    {b.EQ_All_Pass_Q_Control, code(base + 4) * 0.01},
+                    {b.EQ_Parametric_Gain_Control, code(base + 5) * 0.1 - 12},
+                    {b.EQ_Parametric_Freq_Control, code(base + 6)},
+                    {b.EQ_Parametric_Q_Control, code(base + 7) * 0.01},
+                    {b.EQ_Parametric_Level_Control, code(base + 8) * 0.1 - 15},
+                    {b.EQ_Peaking_Gain_Control, code(base + 9) * 0.1 - 12},
+                    {b.EQ_Peaking_Freq_Control, code(base + 10)},
+                    {b.EQ_Peaking_Q_Control, code(base + 11) * 0.01},
+                    {b.EQ_Peaking_Level_Control, code(base + 12) * 0.1 - 15},
+                };
+                for (const auto &c : band_shown)
+                    EXPECT_NEAR(on_main(c.control).number, c.value, 1e-9) << "control " << c.control;
+                EXPECT_EQ(on_main(b.EQ_Active_Button).on, bus->code(a, int(base)) == Switch_Word_Set ? 1 : 0)
+                    << "the button holds the band's state flag";
             }
         }
     });
