@@ -122,6 +122,19 @@ protected:
     }
     int progress() const { return int(on_connect(Search_Progress_Control).number); }
 
+    // A device's record and its Device_List item as the search left them.
+    void expect_device(uint32_t address, bool online, const char *identity, const char *name,
+                       const char *label) const
+    {
+        const Device_Info &d = Device_Info_Table[address - 1];
+        EXPECT_EQ(d.Device_Online, online ? 1 : 0);
+        EXPECT_STREQ(d.Device_Identity_Text, identity);
+        EXPECT_STREQ(d.Device_Name, name);
+        EXPECT_STREQ(d.Device_Label, label);
+        EXPECT_EQ(on_main(Device_List).tree.at(address).label, label);
+        EXPECT_EQ(on_main(Device_List).tree.at(address).dimmed, !online);
+    }
+
     // Either of the menu's two search/connect items opens the popup.
     void open_popup(int item = Menu_Search_Connect_1)
     {

@@ -12,11 +12,6 @@ using vx46r::testing::Tick;
 
 namespace {
 
-std::string device_text(uint32_t address)
-{
-    return "Device " + std::to_string(address) + "#";
-}
-
 TEST_F(Search_Test, AnEmptyBusProbesEveryAddressTwiceAndCompletes)
 {
     in_application([&] {
@@ -87,13 +82,7 @@ TEST_F(Search_Test, OneProcessorAtThreeIsFoundAndReadOutWithoutATick)
         ASSERT_LT(last + 1, q.size());
         EXPECT_EQ(q[last + 1], std::make_pair(4, 0));
 
-        const Device_Info &d = Device_Info_Table[2];
-        EXPECT_EQ(d.Device_Online, 1);
-        EXPECT_STREQ(d.Device_Identity_Text, "VX46R");
-        EXPECT_STREQ(d.Device_Name, "Stage");
-        EXPECT_STREQ(d.Device_Label, "Stage :: 3#");
-        EXPECT_EQ(on_main(Device_List).tree.at(3).label, "Stage :: 3#");
-        EXPECT_FALSE(on_main(Device_List).tree.at(3).dimmed);
+        expect_device(3, true, "VX46R", "Stage", "Stage :: 3#");
         EXPECT_EQ(Volume_Mute_Delay_Parameter_Table[3].Input_Volume_Code, 700u);
         EXPECT_EQ(visible_leds(), 0) << "the bar goes when the read-out ends";
         EXPECT_EQ(line(1), "Device Search/Connect is Complete!");
@@ -148,11 +137,10 @@ TEST_F(Search_Test, ABadAnswerIsAskedAgainOnceAndTwiceGivesTheDeviceUp)
             for (const Tick &t : at3)
                 EXPECT_EQ(t.id, 300u);
 
-            const Device_Info &d = Device_Info_Table[2];
-            EXPECT_EQ(d.Device_Online, c.online ? 1 : 0);
-            EXPECT_STREQ(d.Device_Name, c.online ? "Stage" : "Device 3#");
-            EXPECT_STREQ(d.Device_Label, c.online ? "Stage :: 3#" : "Device 3#");
-            EXPECT_EQ(on_main(Device_List).tree.at(3).dimmed, !c.online);
+            if (c.online)
+                expect_device(3, true, "VX46R", "Stage", "Stage :: 3#");
+            else
+                expect_device(3, false, "Device 3#", "Device 3#", "Device 3#");
             EXPECT_EQ(Volume_Mute_Delay_Parameter_Table[3].Input_Volume_Code, 700u) << "read before it failed";
             EXPECT_EQ(queried_ids(4), (std::vector<int>{0, 0})) << "the next address is probed";
             EXPECT_EQ(visible_leds(), 0);
@@ -178,14 +166,8 @@ TEST_F(Search_Test, AProcessorThatFallsSilentGoesOfflineAndKeepsWhatWasRead)
         ASSERT_EQ(at3.size(), 2u);
         EXPECT_EQ(at3[0].id, 100u);
         EXPECT_EQ(at3[1].id, 100u);
-        const Device_Info &d = Device_Info_Table[2];
-        EXPECT_EQ(d.Device_Online, 0);
-        EXPECT_EQ(d.Device_Changed_Mark, 0u);
-        EXPECT_STREQ(d.Device_Identity_Text, "Device 3#");
-        EXPECT_STREQ(d.Device_Name, "Device 3#");
-        EXPECT_STREQ(d.Device_Label, "Device 3#");
-        EXPECT_EQ(on_main(Device_List).tree.at(3).label, "Device 3#");
-        EXPECT_TRUE(on_main(Device_List).tree.at(3).dimmed);
+        expect_device(3, false, "Device 3#", "Device 3#", "Device 3#");
+        EXPECT_EQ(Device_Info_Table[2].Device_Changed_Mark, 0u);
         EXPECT_EQ(Volume_Mute_Delay_Parameter_Table[3].Input_Volume_Code, 700u);
         EXPECT_EQ(Volume_Mute_Delay_Parameter_Table[3].Output_Polarity_Code, Switch_Word_Clear)
             << "the factory value stays where nothing was read";
