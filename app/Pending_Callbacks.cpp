@@ -7,17 +7,10 @@
 #define PENDING_PANEL_CALLBACK(name) \
     int name(int, int, void *, int, int) { return 0; }
 
-// ---- menu bar: save, copy and paste, resets, groups, the connect popup, Exit
-void Menu_Bar_CallBack(int, int, void *, int) {}
-
 // ---- search and connect popup
 PENDING_PANEL_CALLBACK(Device_Connect_Panel_CallBack)
 PENDING_CONTROL_CALLBACK(Device_Serach_Connect_CallBack)
 PENDING_CONTROL_CALLBACK(Device_Serach_Connect_Timer_CallBack)
-
-// ---- group and reset popup
-PENDING_PANEL_CALLBACK(Device_Group_Reset_Panel_CallBack)
-PENDING_CONTROL_CALLBACK(Device_Reset_CallBack)
 
 // ---- level, crossover and dynamics blocks
 PENDING_CONTROL_CALLBACK(Input_Volume_CallBack)
