@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <sys/prctl.h>
 #include <thread>
 
 #include "ui_internal.h"
@@ -929,8 +930,13 @@ int Delay(double seconds)
         seam().delays.push_back(seconds);
     if (seam().active && !seam().delay_sleeps)
         return 0;
-    if (seconds > 0)
+    if (seconds > 0) {
+        // The default timer slack of 50 us would lengthen every short pause of a burst
+        // (3 ms between paste frames) by a few percent.
+        static thread_local const bool precise = ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0) == 0;
+        (void)precise;
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
     return 0;
 }
 
