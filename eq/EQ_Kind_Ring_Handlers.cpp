@@ -16,14 +16,8 @@ namespace {
 
 typedef EQ_Band_Controls C;
 
-constexpr EQ_Parameter_Handler_Row numeric(const int C::*control, uint32_t id)
-{
-    return {control, id, Read_Double_Value, 0, nullptr, Read_Double_Value};
-}
-constexpr EQ_Parameter_Handler_Row ring(const int C::*control, uint32_t id)
-{
-    return {control, id, Read_Ring_Index, 0, nullptr, Read_Ring_Index};
-}
+constexpr auto numeric = EQ_Numeric_Handler_Row;
+constexpr auto ring = EQ_Ring_Handler_Row;
 
 // What a kind ring does beyond storing and sending its kind. Row 0 of the table is
 // the kind ring.

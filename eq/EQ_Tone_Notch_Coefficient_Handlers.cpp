@@ -12,10 +12,7 @@ namespace {
 
 typedef EQ_Band_Controls C;
 
-constexpr EQ_Parameter_Handler_Row numeric(const int C::*control, uint32_t id)
-{
-    return {control, id, Read_Double_Value, 0, nullptr, Read_Double_Value};
-}
+constexpr auto numeric = EQ_Numeric_Handler_Row;
 
 const EQ_Parameter_Handler_Row Tone_Rows[] = {
     numeric(&C::EQ_Tone_Low_Gain_Control, Tone_Low_Gain_Id),
