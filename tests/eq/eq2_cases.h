@@ -1,8 +1,8 @@
-// The parameter controls of the ten filter-type entries beyond All Pass, Parametric
-// and Peaking, as a user meets them: control role, the type the band must have for
-// the control to show, the band-relative id it sends, and the record fields it
-// writes. Written from the protocol's tables, not from the editor's rows, so a row
-// of the editor that points at the wrong field or id shows up here.
+// The parameter controls of a band's thirteen filter-type entries as a user meets
+// them: control role, the type the band must have for the control to show, the
+// band-relative id it sends, and the record fields it writes. Written from the
+// protocol's tables, not from the editor's rows, so a row of the editor that points
+// at the wrong field or id shows up here.
 #pragma once
 
 #include <cstdint>
@@ -71,8 +71,20 @@ struct Param {
       &EQ_Filter_Parameter::FIR_Table_Coef_##r##_Val, nullptr, &EQ_Filter_Parameter::FIR_Table_Coef_##r##_Code, r, \
       walk, walk_code, Range::Coef }
 
-// Every parameter control of the ten entries, with the type under which it shows.
+// Every parameter control of the thirteen entries, with the type under which it shows.
 inline const Param all_params[] = {
+    EQ2_NUM("all pass gain", 0, EQ_All_Pass_Gain_Control, 2, All_Pass_Gain_dB_Val, All_Pass_Gain_Code, Level15, -14.9, 1),
+    EQ2_NUM("all pass freq", 0, EQ_All_Pass_Freq_Control, 3, All_Pass_Freq_Hz_Val, All_Pass_Freq_Code, Freq, 440.6, 440),
+    EQ2_NUM("all pass Q", 0, EQ_All_Pass_Q_Control, 4, All_Pass_Q_Val_2, All_Pass_Q_Code, Q16, 2.5, 250),
+    EQ2_NUM("all pass Q, second control", 0, EQ_All_Pass_Q_Mirror_Control, 4, All_Pass_Q_Val, All_Pass_Q_Code, Q16, 0.29, 29),
+    EQ2_NUM("parametric gain", 1, EQ_Parametric_Gain_Control, 5, Parametric_Gain_dB_Val, Parametric_Gain_Code, Gain12, -11.9, 1),
+    EQ2_NUM("parametric freq", 1, EQ_Parametric_Freq_Control, 6, Parametric_Freq_Hz_Val, Parametric_Freq_Code, Freq, 1000.5, 1000),
+    EQ2_NUM("parametric Q", 1, EQ_Parametric_Q_Control, 7, Parametric_Q_Val, Parametric_Q_Code, Q16, 0.57, 57),
+    EQ2_NUM("parametric level", 1, EQ_Parametric_Level_Control, 8, Parametric_Level_dB_Val, Parametric_Level_Code, Level15, 15, 300),
+    EQ2_NUM("peaking gain", 2, EQ_Peaking_Gain_Control, 9, Peaking_Gain_dB_Val, Peaking_Gain_Code, Gain12, 12, 240),
+    EQ2_NUM("peaking freq", 2, EQ_Peaking_Freq_Control, 10, Peaking_Freq_Hz_Val, Peaking_Freq_Code, Freq, 20, 20),
+    EQ2_NUM("peaking Q", 2, EQ_Peaking_Q_Control, 11, Peaking_Q_Val, Peaking_Q_Code, Q16, 16, 1600),
+    EQ2_NUM("peaking level", 2, EQ_Peaking_Level_Control, 12, Peaking_Level_dB_Val, Peaking_Level_Code, Level15, -15, 0),
     EQ2_RING("shelf kind", 3, EQ_Shelf_Kind_Ring, 13, Shelf_Kind, Shelf_Kind_Code, 1, 0xFFFF0000u),
     EQ2_NUM("shelf gain", 3, EQ_Shelf_Gain_Control, 14, Shelf_Gain_dB_Val, Shelf_Gain_Code, Gain12, 6.5, 185),
     EQ2_NUM("shelf freq", 3, EQ_Shelf_Freq_Control, 15, Shelf_Freq_Hz_Val, Shelf_Freq_Code, Freq, 440.6, 440),

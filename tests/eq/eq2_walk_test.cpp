@@ -1,4 +1,4 @@
-// Every parameter control of the ten filter-type entries, edited once as a user
+// Every parameter control of the thirteen filter-type entries, edited once as a user
 // would: exactly one frame with the control's own absolute id and the protocol's
 // code goes out, and the record holds the value with that code. A handler row
 // that points at the wrong field, id or encoding fails here by name.
