@@ -46,6 +46,12 @@ void move_band_type(const Kind_Ring_Rule &rule, uint32_t band, uint32_t kind)
     voidEQ_Band_Filter_Type_Parameters_Hide_Process(band);
     voidParameter_Value_Store(type_row, band, slot, double(to));
     voidEQ_Band_Filter_Type_Parameter_Display_Process(band, to);
+    // The new group may still be dimmed from a device shown earlier with the band
+    // off; it takes the band's state as the ring's own group has it.
+    if (EQ_Band_Parameter_Table[band - 1][slot].EQ_Band_State == 0)
+        voidEQ_Band_Filter_Type_Parameters_Active_Process(band, to);
+    else
+        voidEQ_Band_Filter_Type_Parameters_Dimmed_Process(band, to);
     voidParameter_Send_Process(type_row, band);
 }
 

@@ -364,4 +364,32 @@ TEST_F(KindRings, TheGeneralCurveFollowsTheStoredTypeAndKind)
     }
 }
 
+// A group dimmed while another device showed the band switched off must not stay
+// dimmed when a kind change shows it on a band that is on.
+TEST_F(KindRings, ATypeMoveShowsTheNewControlsUndimmedOnABandThatIsOn)
+{
+    for (const Four_Way &w : four_way) {
+        SCOPED_TRACE(w.name);
+        reset_store();
+        put_online(3);
+        put_online(4);
+        band_record(2, 3).EQ_Band_State = 1;
+        band_record(2, 3).EQ_Band_Filter_Type = w.bp_bs;
+        band_record(2, 3).*(w.kind) = 2;
+        ASSERT_TRUE(select_device(3)) << ui.why();
+        ASSERT_TRUE(control(id_of(2, w.bp_bs_control)).dimmed);
+        band_record(2, 4).EQ_Band_State = 0;
+        band_record(2, 4).EQ_Band_Filter_Type = w.lp_hp;
+        ASSERT_TRUE(select_device(4)) << ui.why();
+        sent();
+
+        ASSERT_TRUE(ui.choose(main_panel(), id_of(2, w.ring), 3)) << ui.why();
+        EXPECT_FALSE(control(id_of(2, w.bp_bs_control)).dimmed);
+        ASSERT_TRUE(ui.enter_number(main_panel(), id_of(2, w.bp_bs_control), 4.5)) << ui.why();
+        const frames out = sent();
+        ASSERT_EQ(out.size(), 3u);   // the type, the kind, the Q
+        EXPECT_EQ(out[2].code, 450u);
+    }
+}
+
 }  // namespace
