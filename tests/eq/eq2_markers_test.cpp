@@ -11,7 +11,6 @@
 #include "EQ_Band_Editor.h"
 #include "eq2_fixture.h"
 
-
 namespace {
 
 using namespace eq2;

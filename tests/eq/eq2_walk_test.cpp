@@ -23,15 +23,18 @@ TEST_F(Walk, EveryControlOfEveryTypeSendsItsOwnIdAndCode)
         SCOPED_TRACE(p.name);
         show(band, p.type);
         sent();
+        const EQ_Filter_Parameter before = band_record(band, device);
         ASSERT_TRUE(act(band, p, p.walk)) << ui.why();
-        const frames out = sent();
-        ASSERT_EQ(out.size(), 1u);
-        EXPECT_EQ(out[0].address, device);
-        EXPECT_EQ(out[0].id, Band_Parameter_Id_Base(band) + p.k);
-        EXPECT_EQ(out[0].code, p.walk_code);
+        EXPECT_EQ(sent(), (frames{{int(device), band_id(band, p.k), p.walk_code}}));
         EXPECT_EQ(stored(band, device, p), p.walk);
         EXPECT_EQ(band_record(band, device).*(p.code), p.walk_code);
         EXPECT_EQ(band_record(band, device).EQ_Band_Filter_Type, p.type) << "a change within one type keeps the type";
+        // Nothing else of the record moved.
+        for (const Param &q : all_params)
+            if (q.code != p.code) {
+                EXPECT_EQ(stored(band, device, q), q.value ? before.*(q.value) : double(before.*(q.number))) << q.name;
+                EXPECT_EQ(band_record(band, device).*(q.code), before.*(q.code)) << q.name;
+            }
     }
 }
 
@@ -50,10 +53,7 @@ TEST_F(Walk, BandTenSendsFromIdBase598AndMovesCursor11)
         sent();
         const Marker before = marker(10);
         ASSERT_TRUE(act(10, p, p.walk)) << ui.why();
-        const frames out = sent();
-        ASSERT_EQ(out.size(), 1u);
-        EXPECT_EQ(out[0].id, 598u + p.k);
-        EXPECT_EQ(out[0].code, p.walk_code);
+        EXPECT_EQ(sent(), (frames{{9, 598 + int(p.k), p.walk_code}}));
         EXPECT_EQ(band_record(10, 9).*(p.code), p.walk_code);
         EXPECT_EQ(band_record(9, 9).*(p.code), band_record(9, 0).*(p.code)) << "band 9 untouched";
         // Band 10's curve row is plotted in its colour, and its marker is cursor and annotation 11.
