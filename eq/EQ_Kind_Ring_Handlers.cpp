@@ -38,8 +38,8 @@ void move_band_type(const Kind_Ring_Rule &rule, uint32_t band, uint32_t kind)
     const bool band_kind = kind == 2 || kind == 3;
     const uint32_t from = band_kind ? rule.Pass_Type : rule.Band_Type;
     const uint32_t to = band_kind ? rule.Band_Type : rule.Pass_Type;
-    // A pair a processor reported out of agreement moves only by this rule; any
-    // other type stays.
+    // Only the kind decides: a pair a processor reported out of agreement (type 4
+    // with kind 3) stays put when the new kind fits its type.
     if (type != from)
         return;
     const Parameter_Row &type_row = Band_Parameter_Rows[EQ_Band_Filter_Type_Id];
@@ -47,7 +47,7 @@ void move_band_type(const Kind_Ring_Rule &rule, uint32_t band, uint32_t kind)
     voidParameter_Value_Store(type_row, band, slot, double(to));
     voidEQ_Band_Filter_Type_Parameter_Display_Process(band, to);
     // The new group may still be dimmed from a device shown earlier with the band
-    // off; it takes the band's state as the ring's own group has it.
+    // off; it takes the band's on/off state, as the filter-type ring does.
     if (EQ_Band_Parameter_Table[band - 1][slot].EQ_Band_State == 0)
         voidEQ_Band_Filter_Type_Parameters_Active_Process(band, to);
     else
