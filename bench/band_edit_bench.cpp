@@ -8,6 +8,12 @@
 // the Parametric gain and for the types whose curves cost most to draw (General
 // band pass, Chebyshev).
 //
+// A pseudo-terminal's output queue is modelled as a line at the port's rate, so
+// the whole event's real time is the line time of its four frames (about 6.9 ms
+// at 115200 baud) and its CPU time mostly the drain polls, which the seam's Delay
+// does not sleep. The program's own work is what the application path and the
+// redraw with its plots measure.
+//
 // Heap allocations are counted on the event's own thread while it runs:
 // "allocs_per_event" over every layer (the platform's widgets, graph model and
 // serial queues included) and, in the second benchmark, "app_allocs_per_event"
@@ -24,6 +30,7 @@
 #include "Device_Store.h"
 #include "EQ_Band_Editor.h"
 #include "EQ_Filter_Type.h"
+#include "EQ_Parameter_Handler.h"
 #include "Parameter_Table.h"
 #include "RS485_Com_Port.h"
 #include "RS485_Frame.h"
@@ -191,5 +198,27 @@ void BM_Band_Parameter_Application_Path(benchmark::State &state)
     state.counters["app_allocs_per_event"] = double(allocations.load()) / double(events);
 }
 BENCHMARK(BM_Band_Parameter_Application_Path)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The redraw alone, platform included: the band's curve recomputed and replotted,
+// its cursor and annotation moved, the total curve summed and replotted, as the
+// type's handler does after an accepted edit; nothing is sent.
+void BM_Band_Type_Redraw_With_Plots(benchmark::State &state)
+{
+    const Dragged &d = dragged[state.range(0)];
+    Band_Edit_Setup setup(d);
+    if (!setup.ok) {
+        state.SkipWithError("no panel or no pseudo-terminal");
+        return;
+    }
+    const Parameter_Row &row = Band_Parameter_Rows[d.parameter];
+    const Parameter_Redraw_Process redraw = EQ_Parameter_Handler_Index[d.entry]->Redraw;
+    double value = 0.0;
+    for (auto _ : state) {
+        value = next_value(d, value);
+        voidParameter_Value_Store(row, 1, current, value);
+        redraw(1);
+    }
+}
+BENCHMARK(BM_Band_Type_Redraw_With_Plots)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
