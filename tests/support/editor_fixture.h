@@ -121,8 +121,9 @@ protected:
     {
         Device_Group_Setting.Device_Group_Active = 1;
         Device_Group_Setting.Device_Group_Member_Count = uint32_t(members.size());
-        for (std::size_t k = 0; k < members.size(); ++k)
-            Device_Group_Setting.Device_Group_Members[k] = uint8_t(members[k]);
+        // Entries past the members are 0, no address.
+        for (std::size_t k = 0; k < Max_Device_Address; ++k)
+            Device_Group_Setting.Device_Group_Members[k] = k < members.size() ? uint8_t(members[k]) : 0;
     }
 
     // Every slot back to the factory values and every plot gone, as after start-up.
