@@ -3,7 +3,6 @@
 // two types each ring serves, sending the type before the kind.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,25 @@ template <class Generate> Row generated(Generate g)
     double r[Freq_Response_Point_Count];
     g(r);
     return Row(r, r + Freq_Response_Point_Count);
+}
+
+// The General curve a processor's record draws, by the generator's name.
+Row general_curve(const EQ_Filter_Parameter &r, const std::string &drawn)
+{
+    return generated([&](double *row) {
+        if (drawn == "LP")
+            voidGeneral_LP_Filter_Freq_Response_Y_Axis_Data_Generate(r.General_LP_HP_Freq_Hz_Val, r.General_LP_HP_Q_Val,
+                                                                     r.General_LP_HP_Level_dB_Val, row);
+        else if (drawn == "HP")
+            voidGeneral_HP_Filter_Freq_Response_Y_Axis_Data_Generate(r.General_LP_HP_Freq_Hz_Val, r.General_LP_HP_Q_Val,
+                                                                     r.General_LP_HP_Level_dB_Val, row);
+        else if (drawn == "BP")
+            voidGeneral_BP_Filter_Freq_Response_Y_Axis_Data_Generate(r.General_BP_BS_Freq_Hz_Val, r.General_BP_BS_Q_Val,
+                                                                     r.General_BP_BS_Level_dB_Val, row);
+        else
+            voidGeneral_BS_Filter_Freq_Response_Y_Axis_Data_Generate(r.General_BP_BS_Freq_Hz_Val, r.General_BP_BS_Q_Val,
+                                                                     r.General_BP_BS_Level_dB_Val, row);
+    });
 }
 
 class KindRings : public Fixture {};
@@ -265,6 +283,10 @@ TEST_F(KindRings, AFourWayKindMovesTheBandBetweenItsTwoTypes)
             EXPECT_EQ(control(band_controls(band).EQ_Filter_Type_Ring).index,
                       int(uiEQ_Filter_Type_Ring_Entry(before))) << "the type ring shows one entry for both types";
             expect_marker(band, expected_marker(band, device, after, {}));
+            // The General pair draws by the new pair; the FIR types are flat.
+            const char *const drawn[] = {"LP", "HP", "BP", "BS"};
+            EXPECT_EQ(row_of(band, device), w.lp_hp == General_LP_HP ? general_curve(r, drawn[m.chosen])
+                                                                     : Row(Freq_Response_Point_Count, 0.0));
         }
 }
 
@@ -323,6 +345,9 @@ TEST_F(KindRings, ATypeMoveWithoutAnOnlineDeviceSwitchesEverythingButSendsNothin
             EXPECT_EQ(band_record(2, 13).EQ_Band_Filter_Type, 0u) << "no member is touched";
             EXPECT_TRUE(control(id_of(2, w.lp_hp_control)).visible);
             EXPECT_EQ(icon(2), kind_icon[1]);
+            expect_marker(2, expected_marker(2, device, w.lp_hp, {}));
+            if (w.lp_hp == General_LP_HP)
+                EXPECT_EQ(row_of(2, device), general_curve(band_record(2, device), "HP"));
         }
     }
 }
@@ -348,17 +373,7 @@ TEST_F(KindRings, TheGeneralCurveFollowsTheStoredTypeAndKind)
         const int control = c.type == 4 ? band_controls(5).EQ_General_LP_HP_Level_Control
                                          : band_controls(5).EQ_General_BP_BS_Level_Control;
         ASSERT_TRUE(ui.enter_number(main_panel(), control, level));
-        const Row want = generated([&](double *row) {
-            if (std::strcmp(c.drawn, "LP") == 0)
-                voidGeneral_LP_Filter_Freq_Response_Y_Axis_Data_Generate(r.General_LP_HP_Freq_Hz_Val, r.General_LP_HP_Q_Val, r.General_LP_HP_Level_dB_Val, row);
-            else if (std::strcmp(c.drawn, "HP") == 0)
-                voidGeneral_HP_Filter_Freq_Response_Y_Axis_Data_Generate(r.General_LP_HP_Freq_Hz_Val, r.General_LP_HP_Q_Val, r.General_LP_HP_Level_dB_Val, row);
-            else if (std::strcmp(c.drawn, "BP") == 0)
-                voidGeneral_BP_Filter_Freq_Response_Y_Axis_Data_Generate(r.General_BP_BS_Freq_Hz_Val, r.General_BP_BS_Q_Val, r.General_BP_BS_Level_dB_Val, row);
-            else
-                voidGeneral_BS_Filter_Freq_Response_Y_Axis_Data_Generate(r.General_BP_BS_Freq_Hz_Val, r.General_BP_BS_Q_Val, r.General_BP_BS_Level_dB_Val, row);
-        });
-        EXPECT_EQ(row_of(5, 3), want);
+        EXPECT_EQ(row_of(5, 3), general_curve(r, c.drawn));
         expect_marker(5, expected_marker(5, 3, c.type, {}));
         sent();
     }
