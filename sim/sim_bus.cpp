@@ -70,6 +70,16 @@ Frame_Bytes answer_frame(int address, int id, const Processor_State &s, uint32_t
     return value_frame(address, id, code);
 }
 
+void wait_until_awake(steady::time_point due)
+{
+    // Sleeps wake some tens of microseconds late on a loaded or virtual machine; the
+    // rest is spun, which costs at most this much per frame.
+    constexpr auto awake = std::chrono::microseconds(70);
+    std::this_thread::sleep_until(due - awake);
+    while (steady::now() < due) {
+    }
+}
+
 }  // namespace
 
 Frame_Bytes query_frame(int address, int id)
@@ -480,10 +490,16 @@ void Bus::send(std::vector<uint8_t> bytes, steady::time_point from)
         write_all(bytes.data(), bytes.size());
         return;
     }
-    // Each byte reaches the far side one byte time after the one before it.
+    // Each byte reaches the far side one byte time after the one before it. A late
+    // wake-up before an earlier byte is made up by the absolute deadlines; before the
+    // last one it would add to every round trip, so that one is waited for awake.
     const steady::time_point start = from;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::this_thread::sleep_until(start + byte_time_ * long(i + 1));
+        const steady::time_point due = start + byte_time_ * long(i + 1);
+        if (i + 1 < bytes.size())
+            std::this_thread::sleep_until(due);
+        else
+            wait_until_awake(due);
         write_all(&bytes[i], 1);
     }
 }
