@@ -8,9 +8,20 @@
 // A paste: 665 set frames through the set sender, with a 3 ms pause after each, to the
 // paced bus. "ratio" is the time until the last frame has arrived over the pauses plus
 // one frame's wire time (2.00 s), what the burst would take if sending cost nothing.
+//
+// The hand-off: a frame written to one end of a bare pseudo-terminal until a thread
+// waiting on the other end has read it, with neither our serial layer nor the
+// simulator in the way. A round trip crosses it twice, so it bounds from below what
+// any round trip on this machine adds to the wire time.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
 
 #include "RS485_Frame.h"
 #include "RS485_Parameter_Id.h"
@@ -132,5 +143,51 @@ void BM_Paste_Burst_Paced_115200(benchmark::State &state)
     state.counters["pause_us"] = std::chrono::duration<double>(pausing).count() * per_frame;
 }
 BENCHMARK(BM_Paste_Burst_Paced_115200)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Pty_Hand_Off(benchmark::State &state)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128] = {};
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
+        ::ptsname_r(master, name, sizeof name) != 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    const int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios t;
+    ::tcgetattr(slave, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave, TCSANOW, &t);
+    std::atomic<int64_t> read_at{0};
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        char buf[64];
+        while (!stop) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 100) > 0 && ::read(master, buf, sizeof buf) > 0)
+                read_at = std::chrono::steady_clock::now().time_since_epoch().count();
+        }
+    });
+    const sim::Frame_Bytes query = sim::query_frame(1, Input_Volume_Id);
+    std::chrono::steady_clock::duration total{};
+    for (auto _ : state) {
+        read_at = 0;
+        const auto start = std::chrono::steady_clock::now();
+        [[maybe_unused]] const ssize_t w = ::write(slave, query.data(), query.size());
+        while (read_at == 0)
+            std::this_thread::yield();
+        total += std::chrono::steady_clock::duration(read_at.load()) - start.time_since_epoch();
+        // A frame now and then, as in a round trip, not back to back.
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        state.ResumeTiming();
+    }
+    stop = true;
+    reader.join();
+    ::close(slave);
+    ::close(master);
+    state.counters["hand_off_us"] = std::chrono::duration<double>(total).count() * 1e6 / double(state.iterations());
+}
+BENCHMARK(BM_Pty_Hand_Off)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
