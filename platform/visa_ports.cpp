@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace vx46r::ports {
@@ -100,20 +101,30 @@ bool private_dir(const std::string &dir)
     return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && private_to_us(st);
 }
 
-bool is_char_device(const std::string &path)
+// The simulator publishes pseudo-terminals only; the serial layer opens what an entry
+// names, so anything else (a FIFO, /dev/null, a disk) is not believed.
+bool is_pseudo_terminal(const std::string &path)
 {
+    // Unix98 pty slaves: majors 136 to 143 on every Linux.
+    constexpr unsigned first_pty_major = 136, last_pty_major = 143;
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= first_pty_major &&
+           major(st.st_rdev) <= last_pty_major;
 }
 
 std::string published_device(const std::string &dir, int com)
 {
     if (!private_dir(dir))
         return {};
-    const int fd = ::open(entry_path(dir, com).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Opening a FIFO waits for a writer and opening a device node may do anything:
+    // nothing but a regular file is opened, and never in a way that can block.
+    const std::string entry = entry_path(dir, com);
+    struct stat st;
+    if (::lstat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    const int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return {};
-    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !private_to_us(st)) {
         ::close(fd);
         return {};
@@ -129,7 +140,7 @@ std::string published_device(const std::string &dir, int com)
         }
     }
     ::close(fd);
-    if (!device.empty() && !is_char_device(device))
+    if (!device.empty() && !is_pseudo_terminal(device))
         device.clear();
     return device;
 }
@@ -213,9 +224,15 @@ Published_Port::Published_Port(const std::string &device, int com)
     }
     for (int n = first; n <= last; ++n) {
         const std::string path = entry_path(dir, n);
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
         if (fd < 0) {
             error_ = "cannot create " + path + ": " + std::strerror(errno);
+            continue;
+        }
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            error_ = path + " is no regular file";
+            ::close(fd);
             continue;
         }
         struct flock lk;

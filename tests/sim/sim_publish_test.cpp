@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <future>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -117,6 +119,36 @@ TEST_F(Publish_Dir, OnlyAPrivateEntryNamingADeviceIsListed)
     std::fprintf(f, "%s\n", not_a_device.c_str());
     std::fclose(f);
     EXPECT_EQ(ports::device_for_com(18), "") << "a path that is no device";
+}
+
+// The listing runs on the user-interface thread: an entry that is a FIFO or a device
+// node must not block it, and only a pseudo-terminal is believed as the device named.
+TEST_F(Publish_Dir, EntriesThatAreNoFilesOrNameNoTerminalAreNotListedAndNeverBlock)
+{
+    Bus bus(published(20));
+    ASSERT_TRUE(bus.ok()) << bus.error();
+    const std::string pub = root + "/pub";
+    ASSERT_EQ(::mkfifo((pub + "/COM17").c_str(), 0600), 0);
+    const bool node = ::mknod((pub + "/COM18").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;   // /dev/null's
+    ports::Published_Port not_a_terminal("/dev/null", 19);
+    ASSERT_TRUE(not_a_terminal.ok()) << not_a_terminal.error();
+
+    auto listing = std::async(std::launch::async, [] {
+        std::vector<int> coms;
+        for (const ports::Serial_Port &p : ports::list_serial_ports())
+            coms.push_back(p.com);
+        for (int com : {17, 18, 19})
+            if (!ports::device_for_com(com).empty())
+                coms.push_back(-com);
+        return coms;
+    });
+    if (listing.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+        ADD_FAILURE() << "the listing blocked";
+        ::close(::open((pub + "/COM17").c_str(), O_WRONLY | O_NONBLOCK));   // lets a blocked reader go
+    }
+    EXPECT_EQ(listing.get(), std::vector<int>{20});
+    if (!node)
+        GTEST_SKIP() << "no device node could be made here (needs CAP_MKNOD); the FIFO was checked";
 }
 
 TEST_F(Publish_Dir, TheProgramPublishesItsProcessorsUntilItIsStopped)
