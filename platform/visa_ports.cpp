@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vx46r::ports {
 namespace {
@@ -145,9 +147,70 @@ std::string published_device(const std::string &dir, int com)
     return device;
 }
 
+// Without a runtime directory the ports meet in the shared temporary directory, where a
+// fixed name could be taken by another user first. There each user has directories of
+// a random name; every one of ours, closed to others, is a candidate, and the first in
+// name order is the meeting place, so a publisher and a listing of one user agree.
+std::string fallback_prefix()
+{
+    return "vx46r-ports-" + std::to_string(::getuid()) + "-";
+}
+
+std::string find_fallback(const std::string &base)
+{
+    const std::string prefix = fallback_prefix();
+    std::vector<std::string> ours;
+    if (DIR *d = ::opendir(base.c_str())) {
+        while (const dirent *e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+                private_dir(base + "/" + name))
+                ours.push_back(name);
+        }
+        ::closedir(d);
+    }
+    if (ours.empty())
+        return {};
+    return base + "/" + *std::min_element(ours.begin(), ours.end());
+}
+
+std::string make_fallback(const std::string &base, std::string *error)
+{
+    if (std::string dir = find_fallback(base); !dir.empty())
+        return dir;
+    std::string pattern = base + "/" + fallback_prefix() + "XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        *error = "cannot create a directory in " + base + ": " + std::strerror(errno);
+        return {};
+    }
+    // Another publisher of ours may have made one at the same moment: both take the first.
+    std::string dir = find_fallback(base);
+    if (dir != pattern)
+        ::rmdir(pattern.c_str());
+    if (dir.empty())
+        *error = pattern + " is not a directory of this user closed to others";
+    return dir;
+}
+
+// "" with fallback = true: the temporary directory's place, found or made by the caller.
+std::string fixed_place(const Roots &r, bool &fallback)
+{
+    fallback = false;
+    if (!r.publish.empty())
+        return r.publish;
+    if (const char *dir = std::getenv("VX46R_PORT_DIR"); dir && *dir)
+        return dir;
+    if (const char *run = std::getenv("XDG_RUNTIME_DIR"); run && *run && exists(run))
+        return std::string(run) + "/vx46r-ports";
+    fallback = true;
+    return {};
+}
+
 std::string publish_dir_of(const Roots &r)
 {
-    return r.publish.empty() ? publish_dir() : r.publish;
+    bool fallback;
+    std::string dir = fixed_place(r, fallback);
+    return fallback ? find_fallback(r.tmp) : dir;
 }
 
 }  // namespace
@@ -165,11 +228,7 @@ void reset_roots()
 
 std::string publish_dir()
 {
-    if (const char *dir = std::getenv("VX46R_PORT_DIR"); dir && *dir)
-        return dir;
-    if (const char *run = std::getenv("XDG_RUNTIME_DIR"); run && *run && exists(run))
-        return std::string(run) + "/vx46r-ports";
-    return "/tmp/vx46r-ports-" + std::to_string(::getuid());
+    return publish_dir_of(roots_now());
 }
 
 std::vector<Serial_Port> list_serial_ports()
@@ -206,8 +265,14 @@ std::string device_for_com(int com)
 
 Published_Port::Published_Port(const std::string &device, int com)
 {
-    const std::string dir = publish_dir_of(roots_now());
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    const Roots r = roots_now();
+    bool fallback;
+    std::string dir = fixed_place(r, fallback);
+    if (fallback) {
+        dir = make_fallback(r.tmp, &error_);
+        if (dir.empty())
+            return;
+    } else if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
         error_ = "cannot create " + dir + ": " + std::strerror(errno);
         return;
     }

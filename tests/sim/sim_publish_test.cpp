@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <future>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -25,6 +26,23 @@ using namespace vx46r::sim;
 using namespace vx46r::sim::testing;
 
 namespace {
+
+// The variables a test unsets, put back as they were.
+struct Saved_Environment {
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    Saved_Environment()
+    {
+        for (const char *name : {"VX46R_PORT_DIR", "XDG_RUNTIME_DIR"}) {
+            const char *v = std::getenv(name);
+            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+    }
+    ~Saved_Environment()
+    {
+        for (const auto &[name, v] : saved)
+            v ? ::setenv(name.c_str(), v->c_str(), 1) : ::unsetenv(name.c_str());
+    }
+};
 
 // An empty device tree and a publish directory of the test's own, so neither the
 // PC's real ports nor a simulator someone runs beside the tests get in.
@@ -149,6 +167,47 @@ TEST_F(Publish_Dir, EntriesThatAreNoFilesOrNameNoTerminalAreNotListedAndNeverBlo
     EXPECT_EQ(listing.get(), std::vector<int>{20});
     if (!node)
         GTEST_SKIP() << "no device node could be made here (needs CAP_MKNOD); the FIFO was checked";
+}
+
+// With no runtime directory the ports meet under the shared temporary directory. A
+// directory another user made first, under the name that once was ours or under our
+// prefix, neither stops publishing nor hides the ports.
+TEST_F(Publish_Dir, WithoutARuntimeDirectoryNoOtherUserCanTakeTheMeetingPlace)
+{
+    const std::string tmp = root + "/tmp";
+    ::mkdir(tmp.c_str(), 01777);
+    ports::set_roots({root + "/sys", root + "/dev", "", tmp});
+    Saved_Environment env;
+    ::unsetenv("VX46R_PORT_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const std::string uid = std::to_string(::getuid());
+    const std::string old_name = tmp + "/vx46r-ports-" + uid, decoy = tmp + "/vx46r-ports-" + uid + "-AAAAAA",
+                      open_to_all = tmp + "/vx46r-ports-" + uid + "-000000";
+    for (const std::string &d : {old_name, decoy, open_to_all})
+        ASSERT_EQ(::mkdir(d.c_str(), 0700), 0) << d;
+    ASSERT_EQ(::chmod(open_to_all.c_str(), 0777), 0);
+    if (::chown(old_name.c_str(), 4242, 4242) != 0 || ::chown(decoy.c_str(), 4242, 4242) != 0)
+        GTEST_SKIP() << "another user's directory needs root to make";
+    EXPECT_EQ(ports::publish_dir(), "") << "no place of ours yet";
+
+    Bus first(published(0));
+    ASSERT_TRUE(first.ok()) << first.error();
+    Bus second(published(0));
+    ASSERT_TRUE(second.ok()) << second.error();
+    const std::string place = ports::publish_dir();
+    EXPECT_EQ(place.rfind(tmp + "/vx46r-ports-" + uid + "-", 0), 0u) << place;
+    for (const std::string &d : {old_name, decoy, open_to_all})
+        EXPECT_NE(place, d);
+    struct stat st;
+    ASSERT_EQ(::lstat(place.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    const std::vector<ports::Serial_Port> found = ports::list_serial_ports();
+    ASSERT_EQ(found.size(), 2u) << "both publishers met in one place";
+    EXPECT_EQ(found[0].com, 17);
+    EXPECT_EQ(found[0].device, first.port_path());
+    EXPECT_EQ(found[1].com, 18);
+    EXPECT_EQ(found[1].device, second.port_path());
 }
 
 TEST_F(Publish_Dir, TheProgramPublishesItsProcessorsUntilItIsStopped)
