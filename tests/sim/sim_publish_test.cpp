@@ -9,6 +9,7 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -64,6 +65,68 @@ protected:
     }
     vx46r::testing::temp_dir dir;
     const std::string root = dir.path();
+};
+
+// vx46r_sim as run.sh starts it, publishing into `pub`; killed if a test leaves it running.
+class Sim_Program {
+public:
+    Sim_Program(const std::string &pub, const std::vector<std::string> &args)
+    {
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(out[1], 1);
+            ::dup2(null, 2);
+            ::close(out[0]);
+            ::setenv("VX46R_PORT_DIR", pub.c_str(), 1);
+            std::vector<char *> argv{const_cast<char *>("vx46r_sim")};
+            for (const std::string &a : args)
+                argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv("./vx46r_sim", argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        out_ = ::fdopen(out[0], "r");
+    }
+    ~Sim_Program()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (out_)
+            std::fclose(out_);
+    }
+    Sim_Program(const Sim_Program &) = delete;
+    Sim_Program &operator=(const Sim_Program &) = delete;
+
+    std::string first_line()
+    {
+        char line[512] = {};
+        return out_ && std::fgets(line, sizeof line, out_) ? line : "";
+    }
+    void signal(int sig) { ::kill(pid_, sig); }
+    // Its exit status once it has ended, -1 when it is still running after `ms`.
+    int exit_status_within(int ms)
+    {
+        int status = 0;
+        for (int waited = 0; waited <= ms; waited += 5) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            ::usleep(5000);
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    FILE *out_ = nullptr;
 };
 
 TEST_F(Publish_Dir, ABusIsListedUnderAVirtualComWhileItLives)
@@ -214,23 +277,10 @@ TEST_F(Publish_Dir, TheProgramPublishesItsProcessorsUntilItIsStopped)
 {
     // ctest runs the tests beside the program.
     ASSERT_EQ(::access("./vx46r_sim", X_OK), 0) << "run from the build's bin directory";
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
     const std::string pub = root + "/pub";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::setenv("VX46R_PORT_DIR", pub.c_str(), 1);
-        ::execl("./vx46r_sim", "vx46r_sim", "--unpaced", "4=Stage", "9", nullptr);
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    FILE *from = ::fdopen(out[0], "r");
-    char first_line[512] = {};
-    ASSERT_NE(std::fgets(first_line, sizeof first_line, from), nullptr);
-    EXPECT_EQ(std::string(first_line).rfind("vx46r_sim: COM17 (", 0), 0u) << first_line;
+    Sim_Program sim(pub, {"--unpaced", "4=Stage", "9"});
+    const std::string first_line = sim.first_line();
+    EXPECT_EQ(first_line.rfind("vx46r_sim: COM17 (", 0), 0u) << first_line;
 
     ports::set_roots({root + "/sys", root + "/dev", pub});
     const std::string device = ports::device_for_com(17);
@@ -247,51 +297,66 @@ TEST_F(Publish_Dir, TheProgramPublishesItsProcessorsUntilItIsStopped)
         EXPECT_TRUE(line.read_frame(100).empty()) << "only the addresses asked for";
     }
 
-    ::kill(child, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::fclose(from);
+    sim.signal(SIGTERM);
+    EXPECT_EQ(sim.exit_status_within(5000), 0);
     EXPECT_EQ(ports::device_for_com(17), "");
+}
+
+// SIGTERM and SIGINT stop it within a second whatever its client is doing: asking and
+// never reading (the line full), or waiting out a long turnaround.
+TEST_F(Publish_Dir, TheProgramStopsPromptlyWhateverItsClientDoes)
+{
+    ASSERT_EQ(::access("./vx46r_sim", X_OK), 0) << "run from the build's bin directory";
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        bool flood;
+        int sig;
+    } cases[] = {
+        {"a client that never reads", {"--unpaced", "5"}, true, SIGTERM},
+        {"a client that never reads, paced", {"5"}, true, SIGINT},
+        {"a turnaround of 5 s", {"--turnaround", "5000000", "5"}, false, SIGTERM},
+    };
+    const std::string pub = root + "/pub";
+    ports::set_roots({root + "/sys", root + "/dev", pub});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim_Program sim(pub, c.args);
+        ASSERT_FALSE(sim.first_line().empty());
+        Raw_Line line(ports::device_for_com(17));
+        ASSERT_TRUE(line.ok());
+        if (c.flood)
+            line.flood(query_frame(5, Input_Volume_Id), 200000);
+        else
+            line.write(query_frame(5, Input_Volume_Id));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto asked = std::chrono::steady_clock::now();
+        sim.signal(c.sig);
+        EXPECT_EQ(sim.exit_status_within(1000), 0);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+        EXPECT_LT(took.count(), 1000);
+    }
 }
 
 // A wrong number is refused at the start, not taken for some other port or processor.
 TEST_F(Publish_Dir, TheProgramRefusesNumbersOutsideTheirRanges)
 {
     ASSERT_EQ(::access("./vx46r_sim", X_OK), 0) << "run from the build's bin directory";
-    const std::vector<std::vector<const char *>> cases = {
+    const std::vector<std::vector<std::string>> cases = {
         {"--com", "-3"}, {"--com", "16"}, {"--com", "21"},
         {"--silent-after", "33:2"}, {"--silent-after", "0:2"},
         {"--fault", "0:no-answer"}, {"33"},
     };
     const std::string pub = root + "/pub";
     for (const auto &args : cases) {
-        SCOPED_TRACE(std::string(args[0]) + (args.size() > 1 ? std::string(" ") + args[1] : ""));
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::setenv("VX46R_PORT_DIR", pub.c_str(), 1);
-            std::vector<char *> argv{const_cast<char *>("vx46r_sim"), const_cast<char *>("--unpaced")};
-            for (const char *a : args)
-                argv.push_back(const_cast<char *>(a));
-            argv.push_back(nullptr);
-            ::execv("./vx46r_sim", argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        pid_t ended = 0;
-        for (int i = 0; i < 200 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; ++i)
-            ::usleep(10000);
-        if (ended != child) {
-            ::kill(child, SIGTERM);
-            ::waitpid(child, &status, 0);
-            ADD_FAILURE() << "it started";
-            continue;
-        }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+        std::string line;
+        for (const std::string &a : args)
+            line += a + " ";
+        SCOPED_TRACE(line);
+        std::vector<std::string> argv{"--unpaced"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Sim_Program sim(pub, argv);
+        EXPECT_EQ(sim.exit_status_within(1000), 2) << "-1: it started";
     }
     EXPECT_TRUE(ports::list_serial_ports().empty()) << "nothing was published";
 }
