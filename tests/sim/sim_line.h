@@ -62,11 +62,13 @@ public:
     void write(const Frame_Bytes &f) const { write(bytes_of(f)); }
 
     // A client that writes and never reads: the frame again and again until the line
-    // takes no more for 100 ms (the far side has stopped reading) or `limit` bytes are out.
+    // takes no more for 100 ms (the far side has stopped reading), `limit` bytes are out
+    // or half a second has passed.
     std::size_t flood(const Frame_Bytes &f, std::size_t limit = 1 << 20) const
     {
         std::size_t done = 0;
-        while (done < limit) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (done < limit && std::chrono::steady_clock::now() < deadline) {
             const std::size_t at = done % f.size();
             const ssize_t w = ::write(fd_, f.data() + at, f.size() - at);
             if (w > 0) {

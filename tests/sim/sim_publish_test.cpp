@@ -72,15 +72,15 @@ class Sim_Program {
 public:
     Sim_Program(const std::string &pub, const std::vector<std::string> &args)
     {
-        int out[2];
-        if (::pipe(out) != 0)
+        int out[2], err[2];
+        if (::pipe(out) != 0 || ::pipe(err) != 0)
             return;
         pid_ = ::fork();
         if (pid_ == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(out[1], 1);
-            ::dup2(null, 2);
+            ::dup2(err[1], 2);
             ::close(out[0]);
+            ::close(err[0]);
             ::setenv("VX46R_PORT_DIR", pub.c_str(), 1);
             std::vector<char *> argv{const_cast<char *>("vx46r_sim")};
             for (const std::string &a : args)
@@ -90,16 +90,16 @@ public:
             ::_exit(127);
         }
         ::close(out[1]);
+        ::close(err[1]);
         out_ = ::fdopen(out[0], "r");
+        err_ = ::fdopen(err[0], "r");
     }
     ~Sim_Program()
     {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (out_)
-            std::fclose(out_);
+        end();
+        for (FILE *f : {out_, err_})
+            if (f)
+                std::fclose(f);
     }
     Sim_Program(const Sim_Program &) = delete;
     Sim_Program &operator=(const Sim_Program &) = delete;
@@ -108,6 +108,16 @@ public:
     {
         char line[512] = {};
         return out_ && std::fgets(line, sizeof line, out_) ? line : "";
+    }
+    // What it wrote to stderr; ends it first if it still runs.
+    std::string errors()
+    {
+        end();
+        std::string text;
+        char buf[512];
+        while (err_ && std::fgets(buf, sizeof buf, err_))
+            text += buf;
+        return text;
     }
     void signal(int sig) { ::kill(pid_, sig); }
     // Its exit status once it has ended, -1 when it is still running after `ms`.
@@ -125,8 +135,17 @@ public:
     }
 
 private:
+    void end()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
     pid_t pid_ = -1;
     FILE *out_ = nullptr;
+    FILE *err_ = nullptr;
 };
 
 TEST_F(Publish_Dir, ABusIsListedUnderAVirtualComWhileItLives)
@@ -338,25 +357,53 @@ TEST_F(Publish_Dir, TheProgramStopsPromptlyWhateverItsClientDoes)
     }
 }
 
-// A wrong number is refused at the start, not taken for some other port or processor.
-TEST_F(Publish_Dir, TheProgramRefusesNumbersOutsideTheirRanges)
+// A bad command line is refused at the start with what is wrong, never taken for some
+// other port, processor or fault.
+TEST_F(Publish_Dir, TheProgramRefusesABadCommandLine)
 {
     ASSERT_EQ(::access("./vx46r_sim", X_OK), 0) << "run from the build's bin directory";
-    const std::vector<std::vector<std::string>> cases = {
-        {"--com", "-3"}, {"--com", "16"}, {"--com", "21"},
-        {"--silent-after", "33:2"}, {"--silent-after", "0:2"},
-        {"--fault", "0:no-answer"}, {"33"},
+    const std::string file = dir.write("plain-file", "");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--com", "-3"}, "--com needs a whole number from 17 to 20, not '-3'"},
+        {{"--com", "16"}, "--com needs a whole number from 17 to 20, not '16'"},
+        {{"--com", "21"}, "not '21'"},
+        {{"--com", "17abc"}, "not '17abc'"},
+        {{"--com", "4294967313"}, "not '4294967313'"},   // COM17 once wrapped
+        {{"--com"}, "--com needs a value"},
+        {{"33"}, "a processor's address needs a whole number from 1 to 32, not '33'"},
+        {{"5abc"}, "not '5abc'"},
+        {{"5", "5=Stage"}, "address 5 given twice"},
+        {{"--fault", "0:no-answer"}, "the address of --fault needs a whole number from 1 to 32, not '0'"},
+        {{"--fault", "1:malformed:abc"}, "the ID of --fault (or -1) needs a whole number from 0 to 665, not 'abc'"},
+        {{"--fault", "1:no-answer:300:1:junk"}, "--fault needs ADDRESS:KIND[:ID[:TIMES]], not '1:no-answer:300:1:junk'"},
+        {{"--fault", "1:no-answer:300:x"}, "the TIMES of --fault (or -1) needs a whole number from 1 to"},
+        {{"--fault", "1:loud"}, "--fault KIND is no-answer, malformed, out-of-range or stray, not 'loud'"},
+        {{"--silent-after", "33:2"}, "the address of --silent-after needs a whole number from 1 to 32, not '33'"},
+        {{"--silent-after", "0:2"}, "not '0'"},
+        {{"--silent-after", "1:-5"}, "the N of --silent-after needs a whole number from 0 to"},
+        {{"--silent-after", "1"}, "--silent-after needs ADDRESS:N, not '1'"},
+        {{"--turnaround", "10abc"}, "--turnaround needs a whole number from 0 to 60000000, not '10abc'"},
+        {{"--turnaround", "99999999999999999999"}, "not '99999999999999999999'"},
+        {{"--device", file}, "--device " + file + " is no serial device"},
+        {{"--device", "/dev/null"}, "--device /dev/null is no serial device"},
+        {{"--bogus"}, "unknown option --bogus"},
     };
     const std::string pub = root + "/pub";
-    for (const auto &args : cases) {
+    for (const auto &c : cases) {
         std::string line;
-        for (const std::string &a : args)
+        for (const std::string &a : c.args)
             line += a + " ";
         SCOPED_TRACE(line);
         std::vector<std::string> argv{"--unpaced"};
-        argv.insert(argv.end(), args.begin(), args.end());
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
         Sim_Program sim(pub, argv);
         EXPECT_EQ(sim.exit_status_within(1000), 2) << "-1: it started";
+        const std::string errors = sim.errors();
+        EXPECT_EQ(errors.rfind("vx46r_sim: ", 0), 0u) << errors;
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     }
     EXPECT_TRUE(ports::list_serial_ports().empty()) << "nothing was published";
 }
