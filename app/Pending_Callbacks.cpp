@@ -2,24 +2,15 @@
 // Each does nothing and returns 0, so every control of the panels loads and
 // stays inert until its editor replaces the entry here; delete an entry (or a
 // whole list) in the same change that defines the real callback.
-#include "EQ_Band_Editor.h"
-
 #define PENDING_CONTROL_CALLBACK(name) \
     int name(int, int, int, void *, int, int) { return 0; }
 #define PENDING_PANEL_CALLBACK(name) \
     int name(int, int, void *, int, int) { return 0; }
 
-// ---- menu bar: save, copy and paste, resets, groups, the connect popup, Exit
-void Menu_Bar_CallBack(int, int, void *, int) {}
-
 // ---- search and connect popup
 PENDING_PANEL_CALLBACK(Device_Connect_Panel_CallBack)
 PENDING_CONTROL_CALLBACK(Device_Serach_Connect_CallBack)
 PENDING_CONTROL_CALLBACK(Device_Serach_Connect_Timer_CallBack)
-
-// ---- group and reset popup
-PENDING_PANEL_CALLBACK(Device_Group_Reset_Panel_CallBack)
-PENDING_CONTROL_CALLBACK(Device_Reset_CallBack)
 
 // ---- level, crossover and dynamics blocks
 PENDING_CONTROL_CALLBACK(Input_Volume_CallBack)
@@ -29,14 +20,3 @@ PENDING_CONTROL_CALLBACK(LC_Filter_Parameter_CallBack)
 PENDING_CONTROL_CALLBACK(HC_Filter_Parameter_CallBack)
 PENDING_CONTROL_CALLBACK(Compressor_Noise_Parameter_CallBack)
 PENDING_CONTROL_CALLBACK(Compressor_Noise_Graph_CallBack)
-
-// ---- EQ bands 1 to 10: on/off button and filter-type ring
-#define PENDING_BAND_STATE_CALLBACKS(n) \
-    PENDING_CONTROL_CALLBACK(EQ##n##_Active_Button_CallBack) \
-    PENDING_CONTROL_CALLBACK(EQ##n##_Filter_Type_CallBack)
-EQ_BAND_LIST(PENDING_BAND_STATE_CALLBACKS)
-
-// ---- EQ bands 1 to 10: parameter handlers of ring entries 0 to 12
-#define PENDING_BAND_PARAMETER_CALLBACK(n, m) PENDING_CONTROL_CALLBACK(EQ##n##_FT##m##_Parameter_CallBack)
-#define PENDING_BAND_PARAMETER_CALLBACKS(n) EQ_FILTER_TYPE_ENTRY_LIST(PENDING_BAND_PARAMETER_CALLBACK, n)
-EQ_BAND_LIST(PENDING_BAND_PARAMETER_CALLBACKS)

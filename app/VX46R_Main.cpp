@@ -59,17 +59,13 @@ void voidMain_Panel_Refresh_Process(int with_band_icons)
     // One order for every caller: volume, low cut, bands 1 to 10 (controls, state,
     // icon on a selection, group, curve), high cut, total, dynamics. The editors'
     // own refreshes take their places in it as they are written.
-    (void)with_band_icons;
-    const uint32_t slot = Current_Device_Index < Device_Slot_Count ? Current_Device_Index : 0;
-    for (uint32_t band = 1; band <= EQ_Band_Count; ++band) {
-        const EQ_Filter_Parameter &r = EQ_Band_Parameter_Table[band - 1][slot];
-        if (r.EQ_Band_State != 0)
-            voidEQ_Band_Filter_Type_Parameters_Dimmed_Process(band, r.EQ_Band_Filter_Type);
-        else
-            voidEQ_Band_Filter_Type_Parameters_Active_Process(band, r.EQ_Band_Filter_Type);
-        voidEQ_Band_Filter_Type_Parameter_Display_Process(band, r.EQ_Band_Filter_Type);
-    }
+    // (volume block: its controls)
+    // (low cut: its controls and curve)
+    for (uint32_t band = 1; band <= EQ_Band_Count; ++band)
+        voidEQ_Band_Refresh_Process(band, with_band_icons);
+    // (high cut: its controls and curve)
     voidTotal_EQ_Filter_Freq_Response_Curve_Display();
+    // (dynamics: its controls and transfer curve)
 }
 
 int System_Main_Panel_Callback_Function(int panel, int event, void *callbackData, int eventData1,

@@ -4,14 +4,7 @@
 
 #include <cstdint>
 
-// Handles of the three panels of "VX46R.uir", written once by WinMain.
-extern int System_Main_Panel_Handle;
-extern int Device_Connect_Panel_Handle;
-extern int Device_Group_Reset_Panel_Handle;
-
-// Colour of EQ_Graph cursor k + 1 in element k: 0 low cut, 1..10 bands, 11 high cut.
-enum { EQ_Graph_Cursor_Count = 12 };
-extern int EQ_Graph_Cursor_Color[EQ_Graph_Cursor_Count];
+#include "Panel_Handles.h"
 
 // The device whose settings the next paste copies, and whether a copy was made.
 extern uint32_t Copy_Source_Device;

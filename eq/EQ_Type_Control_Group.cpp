@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "EQ_Band_Editor.h"
-#include "VX46R_Main.h"
+#include "Panel_Handles.h"
 #include "userint.h"
 
 namespace {
@@ -133,11 +133,3 @@ void voidEQ_Band_Filter_Type_Parameters_Dimmed_Process(uint32_t band, uint32_t t
 {
     set_band_dimmed(band, type, 1);
 }
-
-#define EQ_DEFINE_GROUP_PROCESSES(n) \
-    void voidEQ##n##_Filter_Type_Parameters_Hide_Process(void) { voidEQ_Band_Filter_Type_Parameters_Hide_Process(n); } \
-    void voidEQ##n##_Filter_Type_Parameter_Display_Process(uint32_t type) { voidEQ_Band_Filter_Type_Parameter_Display_Process(n, type); } \
-    void voidEQ##n##_Filter_Type_Parameters_Active_Process(uint32_t type) { voidEQ_Band_Filter_Type_Parameters_Active_Process(n, type); } \
-    void voidEQ##n##_Filter_Type_Parameters_Dimmed_Process(uint32_t type) { voidEQ_Band_Filter_Type_Parameters_Dimmed_Process(n, type); }
-EQ_BAND_LIST(EQ_DEFINE_GROUP_PROCESSES)
-#undef EQ_DEFINE_GROUP_PROCESSES

@@ -5,9 +5,8 @@
 
 #include <cstdint>
 
+#include "EQ_Filter_Type.h"
 #include "VX46R_uir.h"
-
-enum : uint32_t { EQ_Filter_Type_Count = 15 };
 
 // One group: its parameter controls first, then its decorations.
 struct EQ_Type_Control_Group {

@@ -6,7 +6,7 @@
 #include "Device_Serach_Connect.h"
 #include "Device_Store.h"
 #include "RS485_Frame.h"
-#include "VX46R_Main.h"
+#include "Panel_Handles.h"
 #include "VX46R_uir.h"
 #include "rs232.h"
 #include "userint.h"

@@ -5,7 +5,7 @@
 
 #include "RS485_Parameter_Id.h"
 #include "RS485_Receive.h"
-#include "VX46R_Main.h"
+#include "Panel_Handles.h"
 #include "VX46R_uir.h"
 #include "rs232.h"
 #include "userint.h"

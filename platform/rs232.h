@@ -17,22 +17,32 @@ enum {
     RS232_ERROR_OPEN_FAILED = -5,     // the device exists but cannot be opened or set up
     RS232_ERROR_BAD_SETTING = -6,     // unsupported baud rate, parity, data or stop bits
     RS232_ERROR_IO = -7,              // read or write failed (the port is then closed)
+    RS232_ERROR_PORT_BUSY = -8,       // another program (or another port here) holds the device
 };
 
 typedef void (*ComCallbackPtr)(int portNumber, int eventMask, void *callbackData);
 
 // parity 0 none, 1 odd, 2 even; dataBits 5 to 8; stopBits 1 or 2. The input queue
-// holds inputQueueSize bytes (what does not fit waits in the driver); a write is
-// accepted only as far as the output queue has room for it.
+// holds inputQueueSize bytes (what does not fit waits in the driver). An open port is
+// held for this program alone: opening a device that is already held fails with
+// RS232_ERROR_PORT_BUSY.
 int OpenComConfig(int portNumber, const char *deviceName, long baudRate, int parity,
                   int dataBits, int stopBits, int inputQueueSize, int outputQueueSize);
 int CloseCom(int portNumber);
-int ComWrt(int portNumber, const char *buffer, int count);   // bytes taken into the output queue
+// Bytes taken into the output queue: all of them, waiting (bounded) for room, or none
+// (a write longer than the queue is taken as far as it fits). What is taken reaches the
+// peer whole even when the driver takes it in parts; while the rest of an earlier write
+// cannot go (the peer reads nothing), further writes take nothing.
+int ComWrt(int portNumber, const char *buffer, int count);
 // Bytes read: fewer than count when the rest did not come within the read time-out (1 s).
 int ComRd(int portNumber, char *buffer, int count);
 int FlushInQ(int portNumber);
+// Discards what still waits to be sent. On a pseudo-terminal every byte taken has
+// already gone to the peer, so nothing is discarded.
 int FlushOutQ(int portNumber);
-int GetOutQLen(int portNumber);                              // bytes still waiting to be sent
+// Bytes still waiting to be sent. A pseudo-terminal has no line: its queue is modelled
+// as a line at the port's baud rate that sends what ComWrt took, one byte after another.
+int GetOutQLen(int portNumber);
 int GetInQLen(int portNumber);                               // bytes waiting to be read
 // The callback runs from the event loop on the application's thread whenever at
 // least notifyCount bytes wait (also when they already wait as it is installed), and

@@ -1,6 +1,12 @@
 // Serial ports on POSIX termios. Bytes that arrive are moved from the driver into the
 // port's own input queue by a socket notifier on the application's event loop; the
 // receive callback runs from there whenever the queue holds its notify count.
+//
+// A pseudo-terminal passes bytes on at once and reports no output queue, so a burst
+// would outrun the line it stands for and a flush would throw away bytes the peer has
+// not read yet. Its queue is therefore modelled as a line at the configured baud rate.
+// A write is taken whole or not at all: what the driver does not take at once waits
+// here and goes first, so the peer never sees a frame start inside a cut one.
 #include "rs232.h"
 #include "rs232_test_seam.h"
 #include "ui_app.h"
@@ -21,7 +27,11 @@
 #include <memory>
 #include <poll.h>
 #include <string>
+#include <thread>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -32,6 +42,11 @@ namespace {
 constexpr int max_port = 20;
 constexpr int read_timeout_ms = 1000;
 constexpr int default_queue_size = 512;
+// How long a write waits for the driver to take it, beyond the time the queue needs to
+// drain at the port's rate; a peer that reads nothing costs this once, not per write.
+constexpr auto write_wait = std::chrono::milliseconds(100);
+
+using steady = std::chrono::steady_clock;
 
 // Fixed-capacity byte ring, sized when the port opens.
 class Byte_Queue {
@@ -76,6 +91,18 @@ struct Port {
     std::unique_ptr<QSocketNotifier> notifier;
     Byte_Queue in;
     int out_capacity = default_queue_size;
+    bool exclusive = false;      // TIOCEXCL set by us
+    // the modelled line of a pseudo-terminal
+    bool virtual_line = false;
+    std::chrono::nanoseconds byte_time{};
+    steady::time_point line_free_at{};
+    // The rest of a taken write that the driver has not taken yet; it goes before
+    // anything else. stalled: the driver took nothing within the wait, so writes no
+    // longer wait for it until it moves again.
+    std::vector<unsigned char> tail;
+    bool stalled = false;
+    std::unique_ptr<QSocketNotifier> write_notifier;
+    long driver_room = -1;       // tests: bytes the driver still takes; -1 as it likes
     ComCallbackPtr callback = nullptr;
     int event_mask = 0;
     int notify_count = 1;
@@ -124,22 +151,35 @@ int open_port_of(int n, Port *&p)
     return p->open ? 0 : RS232_ERROR_NOT_OPEN;
 }
 
-void drop_notifier(Port &p)
+void drop_notifier(std::unique_ptr<QSocketNotifier> &notifier)
 {
-    if (!p.notifier)
+    if (!notifier)
         return;
-    p.notifier->setEnabled(false);
-    QObject::disconnect(p.notifier.get(), nullptr, nullptr, nullptr);
+    notifier->setEnabled(false);
+    QObject::disconnect(notifier.get(), nullptr, nullptr, nullptr);
     // It may be the very notifier whose signal is running: let the loop delete it.
-    p.notifier.release()->deleteLater();
+    notifier.release()->deleteLater();
 }
 
 void close_port(Port &p)
 {
-    drop_notifier(p);
-    if (p.fd >= 0)
-        ::close(p.fd);
+    drop_notifier(p.notifier);
+    drop_notifier(p.write_notifier);
+    if (p.fd >= 0) {
+        // One last try, so the peer is not left with a cut frame.
+        if (!p.tail.empty())
+            [[maybe_unused]] const ssize_t w = ::write(p.fd, p.tail.data(), p.tail.size());
+        // The flag lives on the tty, which may outlive our descriptor.
+        if (p.exclusive)
+            ::ioctl(p.fd, TIOCNXCL);
+        ::close(p.fd);   // also lets go of the lock
+    }
     p.fd = -1;
+    p.exclusive = false;
+    p.virtual_line = false;
+    p.tail.clear();
+    p.stalled = false;
+    p.driver_room = -1;
     p.open = false;
     p.memory = false;
     p.device.clear();
@@ -301,7 +341,7 @@ std::string resolve_device(int port, const char *deviceName)
     return com > 0 ? ports::device_for_com(com) : std::string();
 }
 
-int configure(int fd, speed_t speed, int parity, int dataBits, int stopBits)
+int configure(int fd, bool virtual_line, speed_t speed, int parity, int dataBits, int stopBits)
 {
     termios t;
     if (::tcgetattr(fd, &t) != 0)
@@ -326,13 +366,23 @@ int configure(int fd, speed_t speed, int parity, int dataBits, int stopBits)
         return -1;
     if (::tcsetattr(fd, TCSANOW, &t) != 0)
         return -1;
-    ::tcflush(fd, TCIOFLUSH);
+    // Old input is stale either way; what a pseudo-terminal sent has gone to the peer.
+    ::tcflush(fd, virtual_line ? TCIFLUSH : TCIOFLUSH);
     return 0;
 }
 
 int queue_size(int requested)
 {
     return requested > 0 ? requested : default_queue_size;
+}
+
+// What the modelled line of a pseudo-terminal is still sending.
+int line_queue(const Port &p)
+{
+    const auto left = p.line_free_at - steady::now();
+    if (left <= steady::duration::zero())
+        return 0;
+    return static_cast<int>((left + p.byte_time - std::chrono::nanoseconds(1)) / p.byte_time);
 }
 
 int out_queue_length(Port &p)
@@ -345,11 +395,155 @@ int out_queue_length(Port &p)
         return p.out_queue_script[i];
     }
     int pending = 0;
-    if (hung_up(p) || ::ioctl(p.fd, TIOCOUTQ, &pending) != 0) {
+    if (hung_up(p) || (!p.virtual_line && ::ioctl(p.fd, TIOCOUTQ, &pending) != 0)) {
         vanish(p);
         return RS232_ERROR_IO;
     }
-    return pending;
+    if (!p.virtual_line)
+        return pending + static_cast<int>(p.tail.size());
+    return line_queue(p);
+}
+
+// Hands the driver as much of bytes as it takes now; false when the port vanished.
+bool write_some(Port &p, const unsigned char *bytes, std::size_t n, std::size_t &done)
+{
+    while (done < n) {
+        std::size_t want = n - done;
+        if (p.driver_room >= 0)
+            want = std::min(want, static_cast<std::size_t>(p.driver_room));
+        if (want == 0)
+            return true;
+        const ssize_t w = ::write(p.fd, bytes + done, want);
+        if (w > 0) {
+            done += static_cast<std::size_t>(w);
+            if (p.driver_room >= 0)
+                p.driver_room -= w;
+            p.stalled = false;
+            continue;
+        }
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        vanish(p);
+        return false;
+    }
+    return true;
+}
+
+bool writable_by(const Port &p, steady::time_point deadline)
+{
+    if (p.driver_room == 0) {
+        std::this_thread::sleep_until(deadline);
+        return false;
+    }
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady::now()).count();
+        pollfd pfd{p.fd, POLLOUT, 0};
+        const int r = ::poll(&pfd, 1, static_cast<int>(std::max<long long>(0, left)));
+        if (r < 0 && errno == EINTR)
+            continue;
+        return r > 0;
+    }
+}
+
+void on_writable(int n, unsigned generation);
+
+void push_tail(Port &p)
+{
+    if (p.tail.empty() || p.fd < 0)
+        return;
+    std::size_t done = 0;
+    if (!write_some(p, p.tail.data(), p.tail.size(), done))
+        return;
+    p.tail.erase(p.tail.begin(), p.tail.begin() + static_cast<long>(done));
+    if (p.write_notifier)
+        p.write_notifier->setEnabled(!p.tail.empty() && p.driver_room != 0);
+}
+
+// Keeps what the driver did not take, and lets the event loop hand it over as soon as
+// the driver has room, so the rest of a frame never waits for the next write.
+void keep_tail(int n, const unsigned char *bytes, std::size_t count)
+{
+    Port &p = ports[n];
+    p.tail.assign(bytes, bytes + count);
+    if (!p.write_notifier) {
+        p.write_notifier = std::make_unique<QSocketNotifier>(p.fd, QSocketNotifier::Write);
+        const unsigned generation = p.generation;
+        QObject::connect(p.write_notifier.get(), &QSocketNotifier::activated,
+                         [n, generation]() { on_writable(n, generation); });
+    }
+    p.write_notifier->setEnabled(p.driver_room != 0);
+}
+
+void on_writable(int n, unsigned generation)
+{
+    Port &p = ports[n];
+    if (p.open && p.generation == generation)
+        push_tail(p);
+}
+
+bool is_pseudo_terminal(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
+    const unsigned m = major(st.st_rdev);
+    return (m >= 136 && m <= 143) || m == 3;   // Unix98 and old-style pty slaves
+}
+
+// Writes count bytes of a tty port whole: waits (bounded) for room in the queue for all
+// of them, then hands them to the driver, waiting for it to take the rest.
+int write_tty(int n, const char *buffer, int count)
+{
+    Port &p = ports[n];
+    if (!p.tail.empty()) {
+        push_tail(p);
+        if (!p.open)
+            return RS232_ERROR_IO;
+        if (!p.tail.empty())
+            return 0;   // the earlier write still waits: nothing may come between its parts
+    }
+    const auto deadline = steady::now() + write_wait + p.byte_time * p.out_capacity;
+    const int need = std::min(count, p.out_capacity);
+    int room = 0;
+    for (;;) {
+        // A line that hung up shows in the poll for room below.
+        const int queued = p.virtual_line ? line_queue(p) : out_queue_length(p);
+        if (queued < 0)
+            return queued;
+        room = p.out_capacity - queued;
+        if (room >= need)
+            break;
+        if (steady::now() >= deadline)
+            return 0;
+        if (p.virtual_line)
+            std::this_thread::sleep_until(std::min(deadline, p.line_free_at - p.byte_time * (p.out_capacity - need)));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Refused whole while the driver takes nothing: a frame is given up at its start.
+    if (!writable_by(p, p.stalled ? steady::now() : deadline)) {
+        p.stalled = true;
+        return 0;
+    }
+    const auto *bytes = reinterpret_cast<const unsigned char *>(buffer);
+    const std::size_t taken = static_cast<std::size_t>(std::min(count, room));
+    std::size_t done = 0;
+    for (;;) {
+        if (!write_some(p, bytes, taken, done))
+            return RS232_ERROR_IO;
+        if (done >= taken || !writable_by(p, deadline))
+            break;
+    }
+    if (done < taken) {
+        p.stalled = true;
+        keep_tail(n, bytes + done, taken - done);
+    }
+    if (p.virtual_line)
+        p.line_free_at = std::max(steady::now(), p.line_free_at) + p.byte_time * static_cast<long>(taken);
+    return static_cast<int>(taken);
 }
 
 }  // namespace
@@ -399,6 +593,16 @@ void limit_memory_port_write(int port, int max_bytes_per_write)
 {
     if (Port *p = port_of(port))
         p->write_limit = max_bytes_per_write;
+}
+
+void limit_port_driver(int port, long bytes)
+{
+    Port *p = port_of(port);
+    if (!p || !p->open || p->memory)
+        return;
+    p->driver_room = bytes;
+    if (p->write_notifier)
+        p->write_notifier->setEnabled(!p->tail.empty() && bytes != 0);
 }
 
 void vanish_memory_port(int port)
@@ -463,14 +667,38 @@ int OpenComConfig(int portNumber, const char *deviceName, long baudRate, int par
         return RS232_ERROR_NO_DEVICE;
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT ? RS232_ERROR_NO_DEVICE : RS232_ERROR_OPEN_FAILED;
-    if (!::isatty(fd) || configure(fd, speed, parity, dataBits, stopBits) != 0) {
+        return errno == ENOENT ? RS232_ERROR_NO_DEVICE
+               : errno == EBUSY ? RS232_ERROR_PORT_BUSY
+                                : RS232_ERROR_OPEN_FAILED;
+    if (!::isatty(fd)) {
+        ::close(fd);
+        return RS232_ERROR_OPEN_FAILED;
+    }
+    // Two readers on one bus would each see part of the answers. The lock goes with
+    // the descriptor, so a program that dies leaves the port free.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error == EWOULDBLOCK ? RS232_ERROR_PORT_BUSY : RS232_ERROR_OPEN_FAILED;
+    }
+    const bool virtual_line = is_pseudo_terminal(fd);
+    // Also keeps out programs that take no lock. Not on a pseudo-terminal: the simulator
+    // holds it open as well, so a flag left by a program that died would stay.
+    const bool exclusive = !virtual_line && ::ioctl(fd, TIOCEXCL) == 0;
+    if (configure(fd, virtual_line, speed, parity, dataBits, stopBits) != 0) {
+        if (exclusive)
+            ::ioctl(fd, TIOCNXCL);
         ::close(fd);
         return RS232_ERROR_OPEN_FAILED;
     }
     p->fd = fd;
     p->open = true;
     p->device = device;
+    p->exclusive = exclusive;
+    p->virtual_line = virtual_line;
+    const int bits = 1 + dataBits + (parity != 0 ? 1 : 0) + stopBits;
+    p->byte_time = std::chrono::nanoseconds(1'000'000'000LL * bits / baudRate);
+    p->line_free_at = steady::now();
     p->in.reset(static_cast<std::size_t>(queue_size(inputQueueSize)));
     p->out_capacity = queue_size(outputQueueSize);
     arm(portNumber);
@@ -493,31 +721,16 @@ int ComWrt(int portNumber, const char *buffer, int count)
         return status;
     if (count <= 0 || !buffer)
         return 0;
+    if (!p->memory)
+        return write_tty(portNumber, buffer, count);
     const int queued = out_queue_length(*p);
     if (queued < 0)
         return queued;
     int n = std::min(count, std::max(0, p->out_capacity - queued));
-    if (p->memory) {
-        if (p->write_limit >= 0)
-            n = std::min(n, p->write_limit);
-        p->written.insert(p->written.end(), buffer, buffer + n);
-        return n;
-    }
-    int done = 0;
-    while (done < n) {
-        const ssize_t w = ::write(p->fd, buffer + done, static_cast<std::size_t>(n - done));
-        if (w > 0) {
-            done += static_cast<int>(w);
-            continue;
-        }
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            break;
-        vanish(*p);
-        return done > 0 ? done : RS232_ERROR_IO;
-    }
-    return done;
+    if (p->write_limit >= 0)
+        n = std::min(n, p->write_limit);
+    p->written.insert(p->written.end(), buffer, buffer + n);
+    return n;
 }
 
 int ComRd(int portNumber, char *buffer, int count)
@@ -570,10 +783,19 @@ int FlushOutQ(int portNumber)
     Port *p = nullptr;
     if (const int status = open_port_of(portNumber, p))
         return status;
-    if (!p->memory && ::tcflush(p->fd, TCOFLUSH) != 0 && hung_up(*p)) {
+    if (p->memory)
+        return 0;
+    if (p->virtual_line)
+        return 0;
+    if (::tcflush(p->fd, TCOFLUSH) != 0 && hung_up(*p)) {
         vanish(*p);
         return RS232_ERROR_IO;
     }
+    // The rest of a write the driver just dropped the start of would be garbage.
+    p->tail.clear();
+    p->stalled = false;
+    if (p->write_notifier)
+        p->write_notifier->setEnabled(false);
     return 0;
 }
 

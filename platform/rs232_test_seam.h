@@ -26,6 +26,9 @@ std::vector<unsigned char> take_memory_port_output(int port);
 void script_memory_port_out_queue(int port, std::vector<int> lengths);
 // Makes ComWrt accept at most this many bytes per call (default: all).
 void limit_memory_port_write(int port, int max_bytes_per_write);
+// A tty port's driver takes only this many more bytes and then reports itself full,
+// as a buffer the peer no longer empties does (-1: as the driver likes).
+void limit_port_driver(int port, long bytes);
 // The adapter is pulled out: the layer closes the port as it does for a tty.
 void vanish_memory_port(int port);
 

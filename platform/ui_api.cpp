@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <sys/prctl.h>
 #include <thread>
 
 #include "ui_internal.h"
@@ -598,10 +599,14 @@ int SetActiveCtrl(int panel, int control)
 int DisplayImageFile(int panel, int control, const char *fileName)
 {
     return on_control(panel, control, is_picture, [&](control_state &c) -> int {
-        // The control names the file it was given even when the file cannot be read.
-        c.image = fileName ? fileName : "";
+        // A file that is missing or cannot be read leaves the picture as it was.
+        const std::string name = fileName ? fileName : "";
+        const QFileInfo file(QString::fromStdString(resolve_path(name)));
+        if (!file.isFile() || !file.isReadable())
+            return UIE_FAILED;
+        c.image = name;
         sync_widget(c);
-        return QFileInfo::exists(QString::fromStdString(resolve_path(c.image))) ? 0 : UIE_FAILED;
+        return 0;
     });
 }
 
@@ -927,8 +932,13 @@ int Delay(double seconds)
         seam().delays.push_back(seconds);
     if (seam().active && !seam().delay_sleeps)
         return 0;
-    if (seconds > 0)
+    if (seconds > 0) {
+        // The default timer slack of 50 us would lengthen every short pause of a burst
+        // (3 ms between paste frames) by a few percent.
+        static thread_local const bool precise = ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0) == 0;
+        (void)precise;
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
     return 0;
 }
 

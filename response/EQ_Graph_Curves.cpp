@@ -4,7 +4,7 @@
 #include "Response_Curves.h"
 
 #include "Device_Store.h"
-#include "VX46R_Main.h"
+#include "Panel_Handles.h"
 #include "VX46R_uir.h"
 #include "userint.h"
 

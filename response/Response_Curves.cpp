@@ -1,7 +1,7 @@
 #include "Response_Curves.h"
 
 #include "Device_Store.h"
-#include "VX46R_Main.h"
+#include "Panel_Handles.h"
 
 static_assert(Response_Curve_Slot_Count == Device_Slot_Count, "one curve row per device slot");
 static_assert(int(EQ_Graph_Block_Count) == int(EQ_Graph_Cursor_Count), "one graph cursor per block");

@@ -141,8 +141,10 @@ TEST(DeviceSelection, RedrawsFromTheNewSlotAndDropsTheOldPlots)
         EXPECT_EQ(Total_EQ_Filter_Curve_Plot_Handle[2], -1);
         EXPECT_EQ(Compressor_Noise_Curve_Plot_Handle[2], -1);
         const vx46r::uitest::graph_model &g = graph(System_Main_Panel_Handle, EQ_Graph);
-        ASSERT_EQ(g.plots.size(), 1u);
-        EXPECT_EQ(g.plots[0].handle, Total_EQ_Filter_Curve_Plot_Handle[7]);
+        // Band 3's curve, then the total over it.
+        ASSERT_EQ(g.plots.size(), 2u);
+        EXPECT_EQ(g.plots[0].handle, EQ3_Filter_Curve_Plot_Handle[7]);
+        EXPECT_EQ(g.plots[1].handle, Total_EQ_Filter_Curve_Plot_Handle[7]);
 
         const EQ_Band_Controls &band3 = EQ_Band_Control_Table[2];
         for (uint32_t type = 0; type < EQ_Filter_Type_Count; ++type) {

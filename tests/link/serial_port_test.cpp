@@ -3,10 +3,13 @@
 // line that goes dead under it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "rs232.h"
 #include "rs232_test_seam.h"
 #include "sim_bus.h"
+#include "pty_peer.h"
 #include "temp_files.h"
 #include "userint.h"
 #include "visa_ports.h"
@@ -183,7 +187,8 @@ TEST_F(Serial_Port, DeliversTheAnswerFromTheEventLoopOnTheApplicationThread)
     const std::vector<sim::Frame> frames = bus.frames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].bytes, sim::query_frame(3, Input_Volume_Id));
-    EXPECT_EQ(GetOutQLen(port), 0);
+    // The unpaced far side answers before a 115200-baud line would have sent the query.
+    EXPECT_TRUE(serial::process_events_until([] { return GetOutQLen(port) == 0; }, 100));
 }
 
 TEST_F(Serial_Port, BytesThatATerminalWouldInterpretCrossUnchangedBothWays)
@@ -371,6 +376,129 @@ TEST_F(Serial_Port, AVanishedLineIsNoticedByTheNextCallWithoutTheEventLoop)
     EXPECT_FALSE(serial::port_is_open(port));
     char b[20] = {};
     EXPECT_EQ(ComWrt(port, b, 20), RS232_ERROR_NOT_OPEN);
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// At 1200 baud a byte takes 8.33 ms, so what the modelled line still holds is plain to see.
+TEST(Serial_Virtual_Line, SendsWhatItTookAtTheConfiguredRateAndAFlushKeepsIt)
+{
+    vx46r::testing::pty_peer peer;
+    ASSERT_TRUE(peer.ok());
+    ASSERT_EQ(OpenComConfig(port, peer.path().c_str(), 1200, 0, 8, 1, 512, 512), 0);
+    const Bytes frame = bytes_of(sim::value_frame(3, Input_Volume_Id, 900));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(ComWrt(port, reinterpret_cast<const char *>(frame.data()), 20), 20);
+    EXPECT_GE(GetOutQLen(port), 15);
+    EXPECT_LE(GetOutQLen(port), 20);
+    EXPECT_EQ(FlushOutQ(port), 0);
+    EXPECT_GE(GetOutQLen(port), 10) << "the bytes have left for the peer; the line still sends them";
+    EXPECT_EQ(peer.read_all(), frame) << "a flush discards nothing the peer has";
+
+    ASSERT_TRUE(serial::process_events_until([] { return GetOutQLen(port) == 0; }, 1000));
+    EXPECT_GE(seconds_since(start), 20 * 10 / 1200.0 - 0.001);
+
+    // A full queue takes the next write whole once the line has made room for it.
+    Bytes block(512);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = uint8_t(i);
+    ASSERT_EQ(ComWrt(port, reinterpret_cast<const char *>(block.data()), 512), 512);
+    const auto full = std::chrono::steady_clock::now();
+    EXPECT_EQ(ComWrt(port, reinterpret_cast<const char *>(frame.data()), 20), 20);
+    EXPECT_GE(seconds_since(full), 19 * 10 / 1200.0);
+    Bytes expected = block;
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(peer.read_all(), expected);
+    CloseCom(port);
+}
+
+// A peer that reads nothing: the driver fills up. Each write is taken whole or not at
+// all, and what was taken reaches the peer, once it reads again, whole and in order
+// (a write the driver took in part has its rest sent before anything else).
+TEST(Serial_Virtual_Line, APeerThatReadsNothingGetsOnlyWholeWrites)
+{
+    vx46r::testing::pty_peer peer;
+    ASSERT_TRUE(peer.ok());
+    ASSERT_EQ(OpenComConfig(port, peer.path().c_str(), 921600, 0, 8, 1, 512, 512), 0);
+    Bytes sent;
+    int refused = 0;
+    for (int i = 0; i < 200; ++i) {   // 100 kB, more than a pseudo-terminal buffers
+        Bytes block(500, uint8_t(i));
+        const int taken = ComWrt(port, reinterpret_cast<const char *>(block.data()), 500);
+        ASSERT_TRUE(taken == 0 || taken == 500) << taken;
+        if (taken == 500)
+            sent.insert(sent.end(), block.begin(), block.end());
+        else
+            ++refused;
+    }
+    EXPECT_GT(refused, 0) << "the peer's buffer never filled";
+
+    Bytes got = peer.read_all();
+    for (int round = 0; round < 10 && got.size() < sent.size(); ++round) {
+        serial::process_events_until([] { return false; }, 10);
+        const Bytes more = peer.read_all();
+        got.insert(got.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(got, sent);
+    CloseCom(port);
+}
+
+// The driver fills up in the middle of a frame: the frame still counts as taken, nothing
+// may follow it until its rest has gone, and the rest goes from the event loop as soon
+// as the driver has room again, with no further write of ours.
+TEST(Serial_Virtual_Line, AFrameCutByAFullDriverIsFinishedBeforeAnythingElse)
+{
+    vx46r::testing::pty_peer peer;
+    ASSERT_TRUE(peer.ok());
+    ASSERT_EQ(OpenComConfig(port, peer.path().c_str(), 115200, 0, 8, 1, 512, 512), 0);
+    const Bytes first = bytes_of(sim::value_frame(3, Input_Volume_Id, 900));
+    const Bytes second = bytes_of(sim::value_frame(3, Input_Mute_Id, 0xFFFF0000u));
+    serial::limit_port_driver(port, 12);
+    EXPECT_EQ(ComWrt(port, reinterpret_cast<const char *>(first.data()), 20), 20);
+    const auto stalled = std::chrono::steady_clock::now();
+    EXPECT_EQ(ComWrt(port, reinterpret_cast<const char *>(second.data()), 20), 0)
+        << "the second frame would start inside the first";
+    EXPECT_LT(seconds_since(stalled), 0.05) << "a stalled driver is not waited for again";
+    EXPECT_EQ(peer.read_all(), Bytes(first.begin(), first.begin() + 12));
+
+    serial::limit_port_driver(port, -1);
+    ASSERT_TRUE(serial::process_events_until([&] { return peer.read_all().size() == 8; }, 1000))
+        << "the rest of the frame goes by itself";
+    EXPECT_EQ(ComWrt(port, reinterpret_cast<const char *>(second.data()), 20), 20);
+    EXPECT_EQ(peer.read_all(), second);
+    CloseCom(port);
+}
+
+TEST_F(Serial_Port, AnOpenPortIsHeldForThisProgramAlone)
+{
+    constexpr int other = 8;
+    EXPECT_EQ(OpenComConfig(other, bus.port_path().c_str(), 115200, 0, 8, 1, 512, 512),
+              RS232_ERROR_PORT_BUSY);
+    EXPECT_FALSE(serial::port_is_open(other));
+
+    // Another program that takes the usual lock on a serial device is refused too.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(bus.port_path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        _exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the second program got the port";
+
+    install();
+    ASSERT_EQ(write_frame(sim::query_frame(3, Input_Volume_Id)), 20);
+    ASSERT_TRUE(wait_calls(1)) << "the holder keeps working";
+    EXPECT_EQ(receiver.calls[0].bytes, bytes_of(sim::value_frame(3, Input_Volume_Id, 900)));
+
+    CloseCom(port);
+    EXPECT_EQ(OpenComConfig(other, bus.port_path().c_str(), 115200, 0, 8, 1, 512, 512), 0)
+        << "closing lets go of it";
+    CloseCom(other);
 }
 
 }  // namespace

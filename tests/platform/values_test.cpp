@@ -144,6 +144,14 @@ TEST_F(values_test, AttributesReadBackAsWritten)
     EXPECT_STREQ(text, "ICO\\Output Negative.ico");
 }
 
+TEST_F(values_test, AnImageFileThatIsNotThereLeavesThePictureAsItWas)
+{
+    ASSERT_EQ(DisplayImageFile(panel, Icon, "ICO\\Notch.ico"), 0);
+    for (const char *missing : {"ICO\\No Such Icon.ico", "ICO", ""})
+        EXPECT_EQ(DisplayImageFile(panel, Icon, missing), UIE_FAILED) << missing;
+    EXPECT_EQ(control(panel, Icon).image, "ICO\\Notch.ico");
+}
+
 TEST_F(values_test, ListEntriesMoveTheSelectionWithThem)
 {
     // Ports: "COM1"=1, "COM2"=2; the first is selected.
