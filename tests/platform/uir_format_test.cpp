@@ -75,6 +75,17 @@ TEST(ResourceFormat, ATemplateIsPlacedOncePerInstance)
     EXPECT_EQ(t.instances[1].ids, (std::vector<int>{200, 201, 995}));
 }
 
+// The text, read as f.uir, is refused with an error holding `message`.
+void expect_refused(const std::string &text, const std::string &message, const std::string &what)
+{
+    try {
+        parse(text, "f.uir");
+        ADD_FAILURE() << what << ": no error";
+    } catch (const parse_error &e) {
+        EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << what << "\n got: " << e.what();
+    }
+}
+
 TEST(ResourceFormat, FaultsAreReportedWithFileAndLine)
 {
     const struct {
@@ -112,14 +123,8 @@ TEST(ResourceFormat, FaultsAreReportedWithFileAndLine)
         {"entry a kind does not take", "panel P resource=1 width=1 height=1 {\n    numeric N id=1 {\n        item \"x\"\n    }\n}\n",
          "f.uir:3: 'item' is no entry of a numeric"},
     };
-    for (const auto &c : cases) {
-        try {
-            parse(c.text, "f.uir");
-            ADD_FAILURE() << c.what << ": no error";
-        } catch (const parse_error &e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
-        }
-    }
+    for (const auto &c : cases)
+        expect_refused(c.text, c.message, c.what);
 }
 
 // Each number is read into an int, a loop bound or an allocation: one outside the range
@@ -172,14 +177,8 @@ TEST(ResourceFormat, NumbersOutsideTheirRangeAreRefused)
         {"template T {\n    numeric N id=0\n}\n" + in_panel("instance T id_base=10 {\n        set N left=99999\n    }"),
          "f.uir:5: 'left' needs a whole number from -8192 to 8192, not '99999'"},
     };
-    for (const auto &c : cases) {
-        try {
-            parse(c.text, "f.uir");
-            ADD_FAILURE() << c.message << ": no error";
-        } catch (const parse_error &e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.message << "\n got: " << e.what();
-        }
-    }
+    for (const auto &c : cases)
+        expect_refused(c.text, c.message, c.message);
     // The ends of each range are in it.
     EXPECT_NO_THROW(parse(in_panel("timer T id=1 interval=0.001") + "panel Q resource=2 width=8192 height=1 {\n"
                           "    graph G id=1 xdivisions=100 xmin=-1e15 xmax=1e15 color=0xFFFFFF\n"
