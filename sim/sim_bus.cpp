@@ -21,6 +21,9 @@ using steady = std::chrono::steady_clock;
 
 namespace {
 
+// The bus whose thread this is: only that thread follows the clients' opens and closes.
+thread_local const Bus *serving_bus = nullptr;
+
 constexpr uint8_t header[5] = {'R', 'S', '4', '8', '5'};
 constexpr uint8_t call_cmd = 0x00;
 constexpr uint8_t pass_cmd = 0xAA;
@@ -363,6 +366,7 @@ void Bus::unplug()
 
 void Bus::run()
 {
+    serving_bus = this;
     // Byte pacing sleeps to absolute deadlines 87 us apart; the default timer slack
     // of 50 us would blur them.
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
@@ -570,7 +574,7 @@ void Bus::write_all(const uint8_t *bytes, std::size_t n)
         } else if (w < 0 && errno == EAGAIN) {
             // A client that does not read fills the line: wait for room, but not past a
             // stop, an unplug (both wake us) or the client's leaving.
-            const bool serving = std::this_thread::get_id() == thread_.get_id();
+            const bool serving = serving_bus == this;
             pollfd p[3] = {{line_fd_, POLLOUT, 0}, {wake_fd_, POLLIN, 0}, {serving ? watch_fd_ : -1, POLLIN, 0}};
             ::poll(p, 3, 100);
             if (p[1].revents & POLLIN)
