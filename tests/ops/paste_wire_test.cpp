@@ -73,14 +73,12 @@ TEST_F(PasteOnTheWire, TheTargetProcessorEndsWithTheSourcesSettings)
             }
         }
         bus.clear_frames();
-        // The line's own pace decides here, not the recorded pauses.
-        uitest::set_delay_sleeps(true);
+        // The pauses are recorded, not slept: the sender waits on the line's own pace.
 
         make_current(1);
         ASSERT_TRUE(menu(Menu_Copy_Device_Setting)) << uitest::why();
         make_current(2);
         ASSERT_TRUE(menu(Menu_Paste_Device_Setting)) << uitest::why();
-        uitest::set_delay_sleeps(false);
 
         ASSERT_TRUE(bus.wait_for_frames(665, 5000));
         const std::vector<sim::Frame> frames = bus.frames();
