@@ -163,6 +163,21 @@ TEST_F(BandParameterEdit, TheAllPassQCopiesBothFieldsAndItsCodeToTheGroup)
     EXPECT_EQ(band_record(1, 4).All_Pass_Q_Code, 250u);
 }
 
+TEST_F(BandParameterEdit, AMemberEntryThatIsNoBusAddressIsPassedOver)
+{
+    put_online(5);
+    make_current(5);
+    make_group({5, 0, 40, 7});
+    // A count beyond the 32 entries of the list reads no further than the list.
+    Device_Group_Setting.Device_Group_Member_Count = 200;
+    show_band_type(1, Parametric);
+    const EQ_Filter_Parameter slot_0 = band_record(1, 0);
+    ASSERT_TRUE(ui.enter_number(main_panel(), band_controls(1).EQ_Parametric_Q_Control, 2.5)) << ui.why();
+    EXPECT_EQ(sent(), (frames{{5, 29, 250}, {7, 29, 250}}));
+    EXPECT_EQ(ui.delays(), (std::vector<double>{0.001}));
+    EXPECT_EQ(std::memcmp(&slot_0, &band_record(1, 0), sizeof slot_0), 0) << "slot 0 is no device";
+}
+
 TEST_F(BandParameterEdit, OnlyTheCurrentDeviceGetsTheFrameWhenItIsNoMember)
 {
     put_online(5);

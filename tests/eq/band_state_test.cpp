@@ -160,6 +160,19 @@ TEST_F(BandState, AGroupGetsTheChangeAfterTheCurrentDeviceInListOrderAndKeepsIts
     EXPECT_EQ(band_record(1, 7).EQ_Band_State_Code, 0xFFFF0000u);
 }
 
+TEST_F(BandState, AGroupDimmedForAnotherDeviceIsShownUndimmedOnABandThatIsOn)
+{
+    band_record(1, 3).EQ_Band_Filter_Type = Parametric;   // device 3: band 1 off
+    band_record(1, 4).EQ_Band_State = 0;                  // device 4: band 1 on, All Pass
+    ASSERT_TRUE(select_device(3)) << ui.why();
+    ASSERT_TRUE(group_dimmed(1, Parametric));
+    ASSERT_TRUE(select_device(4)) << ui.why();
+    ASSERT_TRUE(ui.choose(main_panel(), band_controls(1).EQ_Filter_Type_Ring, 1)) << ui.why();
+    EXPECT_EQ(visible_groups(1), std::vector<uint32_t>{Parametric});
+    EXPECT_FALSE(group_dimmed(1, Parametric)) << "a band that is on takes input in its group";
+    EXPECT_TRUE(ui.enter_number(main_panel(), band_controls(1).EQ_Parametric_Gain_Control, 3.0)) << ui.why();
+}
+
 TEST_F(BandState, WithNoDeviceSlotZeroChangesAndIsDrawnButNothingIsSent)
 {
     make_group({1, 2});

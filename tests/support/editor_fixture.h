@@ -68,6 +68,7 @@ protected:
         voidMainPanel_Control_Init_Configure_Process();
         voidSystem_Device_List_Initialize_Process();
         voidSystem_Control_Parameter_Reset();
+        forget_total_plots();
         Current_Device_Index = 0;
         voidMain_Panel_Refresh_Process(0);
         DisplayPanel(System_Main_Panel_Handle);
@@ -83,6 +84,14 @@ protected:
         CloseCom(memory_port);
         RS485_Com_Port_Number = 0;
         Current_Device_Index = 0;
+    }
+
+    // The factory defaults leave the total's handles alone (a run starts with none);
+    // a test that loads fresh panels must not delete by a handle of an earlier test.
+    static void forget_total_plots()
+    {
+        for (int &handle : Total_EQ_Filter_Curve_Plot_Handle)
+            handle = -1;
     }
 
     static int main_panel() { return System_Main_Panel_Handle; }
@@ -112,8 +121,9 @@ protected:
     {
         Device_Group_Setting.Device_Group_Active = 1;
         Device_Group_Setting.Device_Group_Member_Count = uint32_t(members.size());
-        for (std::size_t k = 0; k < members.size(); ++k)
-            Device_Group_Setting.Device_Group_Members[k] = uint8_t(members[k]);
+        // Entries past the members are 0, no address.
+        for (std::size_t k = 0; k < Max_Device_Address; ++k)
+            Device_Group_Setting.Device_Group_Members[k] = k < members.size() ? uint8_t(members[k]) : 0;
     }
 
     // Every slot back to the factory values and every plot gone, as after start-up.
@@ -121,6 +131,7 @@ protected:
     {
         DeleteGraphPlot(main_panel(), EQ_Graph, -1, VAL_IMMEDIATE_DRAW);
         voidSystem_Control_Parameter_Reset();
+        forget_total_plots();
         RS485_Com_Port_Number = memory_port;   // the reset forgets the chosen port
         sent();
         ui.clear_records();
