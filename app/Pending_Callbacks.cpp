@@ -11,12 +11,3 @@
 PENDING_PANEL_CALLBACK(Device_Connect_Panel_CallBack)
 PENDING_CONTROL_CALLBACK(Device_Serach_Connect_CallBack)
 PENDING_CONTROL_CALLBACK(Device_Serach_Connect_Timer_CallBack)
-
-// ---- level, crossover and dynamics blocks
-PENDING_CONTROL_CALLBACK(Input_Volume_CallBack)
-PENDING_CONTROL_CALLBACK(Output_Volume_CallBack)
-PENDING_CONTROL_CALLBACK(Delay_Parameter_CallBack)
-PENDING_CONTROL_CALLBACK(LC_Filter_Parameter_CallBack)
-PENDING_CONTROL_CALLBACK(HC_Filter_Parameter_CallBack)
-PENDING_CONTROL_CALLBACK(Compressor_Noise_Parameter_CallBack)
-PENDING_CONTROL_CALLBACK(Compressor_Noise_Graph_CallBack)

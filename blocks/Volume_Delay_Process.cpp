@@ -1,6 +1,11 @@
 #include "Volume_Delay_Process.h"
 
+#include "Block_Edit.h"
+#include "Device_Store.h"
+#include "Panel_Handles.h"
+#include "VX46R_uir.h"
 #include "Wire_Encoding.h"
+#include "userint.h"
 
 enum : uint32_t {
     Volume_Slider_Last_Index = 500,
@@ -50,4 +55,100 @@ uint32_t uiVolume_dB_Val_Map_to_Slider_Index(double volume_dB)
         return Volume_Slider_Last_Index;
     }
     return uint32_t(index);
+}
+
+const char Output_Positive_Icon_File[] = "ICO\\Output Positive.ico";
+const char Output_Negative_Icon_File[] = "ICO\\Output Negative.ico";
+
+static const char *pcPolarity_Icon_File(uint32_t polarity)
+{
+    return polarity != 0 ? Output_Negative_Icon_File : Output_Positive_Icon_File;
+}
+
+// ---- editors -------------------------------------------------------------------
+
+namespace {
+
+#define BY_VALUE(control, mirror, mirror_read) {control, Read_Double_Value, 0, mirror, mirror_read}
+#define BY_POSITION(control, mirror) {control, Read_Slider_Index, 0, mirror, Read_Double_Value}
+#define BY_FLAG(control) {control, Read_Integer_Value, 0, 0, Read_Integer_Value}
+
+// Each twin shows what the other stored: the numeric the slider's level, the
+// slider the position of the typed level.
+// In the order the refresh writes them.
+const Block_Edit_Control Input_Controls[] = {
+    {Input_Mute_Id, BY_FLAG(Input_Mute_Button)},
+    {Input_Volume_Id, BY_POSITION(Input_Volume_Slider, Input_Volume_Numeric)},
+    {Input_Volume_Id, BY_VALUE(Input_Volume_Numeric, Input_Volume_Slider, Read_Slider_Index)},
+};
+const Block_Edit_Control Output_Controls[] = {
+    {Output_Mute_Id, BY_FLAG(Output_Mute_Button)},
+    {Output_Volume_Id, BY_POSITION(Output_Volume_Slider, Output_Volume_Numeric)},
+    {Output_Volume_Id, BY_VALUE(Output_Volume_Numeric, Output_Volume_Slider, Read_Slider_Index)},
+};
+const Block_Edit_Control Polarity_Toggle = {Output_Polarity_Id, BY_FLAG(Output_Polarity_Toggle)};
+const Block_Edit_Control Delay_Controls[] = {
+    {Delay_Id, BY_VALUE(Delay_Numeric, 0, Read_Double_Value)},
+};
+
+int level_edit(const Block_Edit_Control *table, uint32_t count, int control, int event)
+{
+    if (!iBlock_Edit_Event(event))
+        return 0;
+    if (const Block_Edit_Control *entry = pBlock_Edit_Control_Find(table, count, control))
+        iBlock_Edit_Process(*entry, nullptr);   // nothing of this block is drawn
+    return 0;
+}
+
+// The polarity has no range or unchanged test: every event stores and sends.
+void polarity_store_and_send(uint32_t polarity)
+{
+    const Parameter_Row &row = *pParameter_Row_Find(Output_Polarity_Id, nullptr);
+    voidParameter_Value_Store(row, 0, Current_Device_Index, double(polarity));
+    SetCtrlAttribute(System_Main_Panel_Handle, Output_Polarity_Picture_Button, ATTR_IMAGE_FILE,
+                     pcPolarity_Icon_File(polarity));
+    voidParameter_Send_Process(row, 0);
+}
+
+}  // namespace
+
+void voidSignal_Volume_Mute_Delay_Parameter_Control_Update_Process(void)
+{
+    for (const Block_Edit_Control &entry : Input_Controls)
+        voidBlock_Edit_Control_Show(entry);
+    for (const Block_Edit_Control &entry : Output_Controls)
+        voidBlock_Edit_Control_Show(entry);
+    voidBlock_Edit_Control_Show(Delay_Controls[0]);
+    voidBlock_Edit_Control_Show(Polarity_Toggle);
+    const uint32_t slot = Current_Device_Index < Device_Slot_Count ? Current_Device_Index : 0;
+    SetCtrlAttribute(System_Main_Panel_Handle, Output_Polarity_Picture_Button, ATTR_IMAGE_FILE,
+                     pcPolarity_Icon_File(Volume_Mute_Delay_Parameter_Table[slot].Output_Polarity));
+}
+
+int Input_Volume_CallBack(int, int control, int event, void *, int, int)
+{
+    return level_edit(Input_Controls, sizeof Input_Controls / sizeof Input_Controls[0], control, event);
+}
+
+int Output_Volume_CallBack(int, int control, int event, void *, int, int)
+{
+    return level_edit(Output_Controls, sizeof Output_Controls / sizeof Output_Controls[0], control, event);
+}
+
+int Delay_Parameter_CallBack(int, int control, int event, void *, int, int)
+{
+    if (!iBlock_Edit_Event(event) || Current_Device_Index >= Device_Slot_Count)
+        return 0;
+    if (control == Output_Polarity_Toggle) {
+        int on = 0;
+        GetCtrlVal(System_Main_Panel_Handle, Output_Polarity_Toggle, &on);
+        polarity_store_and_send(on != 0 ? 1 : 0);
+    } else if (control == Output_Polarity_Picture_Button) {
+        const uint32_t inverted = Volume_Mute_Delay_Parameter_Table[Current_Device_Index].Output_Polarity == 1 ? 0 : 1;
+        SetCtrlVal(System_Main_Panel_Handle, Output_Polarity_Toggle, inverted);
+        polarity_store_and_send(inverted);
+    } else {
+        return level_edit(Delay_Controls, 1, control, event);
+    }
+    return 0;
 }

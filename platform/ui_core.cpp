@@ -54,6 +54,10 @@ runtime &rt()
 
 QColor rgb(int c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
+// Text of a dimmed control: plainly greyer than live text, and still readable on
+// the panel and in the lists (about 4:1 on the window colour).
+const QColor Dimmed_Text_Colour(0x76, 0x76, 0x76);
+
 QString qs(const std::string &s) { return QString::fromStdString(s); }
 
 // The close box asks the panel's callback; the panel stays until the program removes it.
@@ -201,6 +205,28 @@ void apply_colours(QWidget *w, const uir::attributes &a)
     w->setPalette(pal);
 }
 
+// A toggle wears the colour its state is given, so a muted channel or a block
+// switched on reads at a glance; the text takes black or white, whichever stands
+// out more from it. The face is painted flat: a pressed-in look would hide it.
+void show_toggle_colour(QPushButton &b, int colour)
+{
+    if (colour < 0) {
+        if (!b.styleSheet().isEmpty())
+            b.setStyleSheet(QString());
+        return;
+    }
+    const QColor face = rgb(colour);
+    const QColor text = relative_luminance(face) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    const QString sheet = QString("QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
+                                  " border-radius: 3px; padding: 1px 4px; }"
+                                  "QPushButton:disabled { background-color: %4; color: %5; }")
+                              .arg(face.name(), text.name(), face.darker(160).name(), face.lighter(130).name(),
+                                   text == Qt::black ? "#505050" : "#E8E8E8");
+    // Restyling is costly; a refresh writes most toggles with the state they show.
+    if (b.styleSheet() != sheet)
+        b.setStyleSheet(sheet);
+}
+
 QPixmap load_image(const std::string &path)
 {
     if (path.empty())
@@ -240,6 +266,15 @@ void build_tree_item(QTreeWidgetItem *it, const tree_item &t, bool active)
     it->setForeground(0, t.selected ? QApplication::palette().highlightedText() : QBrush());
 }
 
+// A vertical slider shows its first position at the top, as a fader shows its
+// loudest level: the widget counts upward from the bottom, so its value runs
+// opposite to the position index. The groove fills from the bottom to the handle
+// and the up key moves the handle up. The mapping is its own inverse.
+int slider_index_of_widget_value(const QSlider &s, int value)
+{
+    return s.orientation() == Qt::Vertical ? s.maximum() - value : value;
+}
+
 void connect_user_signals(control_state &c)
 {
     control_state *cp = &c;
@@ -260,7 +295,8 @@ void connect_user_signals(control_state &c)
         break;
     case kind::slider: {
         auto *s = c.widget->findChild<QSlider *>();
-        QObject::connect(s, &QSlider::valueChanged, [cp, s](int v) {
+        QObject::connect(s, &QSlider::valueChanged, [cp, s](int widget_value) {
+            const int v = slider_index_of_widget_value(*s, widget_value);
             if (s->isSliderDown()) {
                 cp->index = v;
                 cp->number = cp->items.empty() ? v : cp->items[v].value;
@@ -561,6 +597,8 @@ std::unique_ptr<control_state> make_control(const uir::control &src, panel_state
     case kind::led:
     case kind::picturebutton:
         c->on = a.integer("value") ? 1 : 0;
+        c->on_color = a.has("on_color") ? a.integer("on_color") : -1;
+        c->off_color = a.has("off_color") ? a.integer("off_color") : -1;
         c->on_text = a.text("on_text", c->label);
         c->off_text = a.text("off_text", c->label);
         c->image = a.text("image");
@@ -685,6 +723,22 @@ void ensure_application()
     static char *argv[] = {name, nullptr};
     auto *app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
+    QPalette pal = QApplication::palette();
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, Dimmed_Text_Colour);
+    QApplication::setPalette(pal);
+}
+
+double relative_luminance(const QColor &c)
+{
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double contrast_ratio(const QColor &a, const QColor &b)
+{
+    const double la = relative_luminance(a), lb = relative_luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 panel_state *find_panel(int handle)
@@ -777,7 +831,7 @@ void sync_widget(control_state &c)
         QSignalBlocker bs(s);
         s->setRange(0, std::max(0, static_cast<int>(c.items.size()) - 1));
         if (c.index >= 0)
-            s->setValue(c.index);
+            s->setValue(slider_index_of_widget_value(*s, c.index));
         if (auto *v = c.widget->findChild<QLabel *>("value"))
             v->setText(c.index >= 0 && c.index < static_cast<int>(c.items.size()) ? qs(c.items[c.index].label) : QString());
         break;
@@ -786,6 +840,7 @@ void sync_widget(control_state &c)
         auto *b = static_cast<QPushButton *>(c.widget);
         b->setChecked(c.on != 0);
         b->setText(qs(c.on ? c.on_text : c.off_text));
+        show_toggle_colour(*b, c.on ? c.on_color : c.off_color);
         break;
     }
     case kind::command:

@@ -1,7 +1,9 @@
 #include "ui_graph.h"
 
 #include <QPainter>
+#include <QFontMetricsF>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace vx46r::ui {
@@ -61,6 +63,57 @@ double graph_widget::map_y(double y, const QRectF &a) const
     double lo = model_.ymin, hi = model_.ymax;
     double f = hi != lo ? (y - lo) / (hi - lo) : 0;
     return a.bottom() - f * a.height();
+}
+
+std::map<int, QRectF> graph_widget::annotation_label_rects() const
+{
+    const QRectF a = plot_area();
+    const QFontMetricsF metrics(font());
+    const double gap = 4;
+    std::map<int, QRectF> placed;
+    for (const auto &[number, an] : model_.annotations) {
+        if (an.text.empty())
+            continue;
+        const QString text = QString::fromStdString(an.text);
+        const QSizeF size(metrics.horizontalAdvance(text) + 2, metrics.height());
+        const double px = map_x(an.x, a), py = map_y(an.y, a);
+        const double right = px + gap, left = px - gap - size.width();
+        const double above = py - gap - size.height(), below = py + gap;
+        auto fits = [&](const QRectF &r) {
+            if (!a.contains(r))
+                return false;
+            for (const auto &[other, taken] : placed) {
+                (void)other;
+                if (taken.adjusted(-1, -1, 1, 1).intersects(r))
+                    return false;
+            }
+            return true;
+        };
+        // Beside the point first, then further up or down from it, one line at a time.
+        QRectF chosen;
+        bool found = false;
+        const double step = size.height() + 2;
+        const int max_lines = int(a.height() / step) + 1;
+        for (int line = 0; line <= max_lines && !found; ++line) {
+            const double up = above - line * step, down = below + line * step;
+            for (QPointF corner : {QPointF(right, up), QPointF(right, down), QPointF(left, up), QPointF(left, down)}) {
+                const QRectF r(corner, size);
+                if (fits(r)) {
+                    chosen = r;
+                    found = true;
+                    break;
+                }
+            }
+        }
+        if (!found) {
+            // No free place: keep it readable inside the plot area at least.
+            chosen = QRectF(QPointF(right, above), size);
+            chosen.moveLeft(std::clamp(chosen.left(), a.left(), a.right() - size.width()));
+            chosen.moveTop(std::clamp(chosen.top(), a.top(), a.bottom() - size.height()));
+        }
+        placed[number] = chosen;
+    }
+    return placed;
 }
 
 void graph_widget::paintEvent(QPaintEvent *)
@@ -152,13 +205,14 @@ void graph_widget::paintEvent(QPaintEvent *)
         p.setBrush(rgb(c.color));
         p.drawEllipse(QPointF(px, py), 3.5, 3.5);
     }
-    for (const auto &[number, an] : model_.annotations) {
-        (void)number;
-        if (an.text.empty())
-            continue;
-        double px = map_x(an.x, a), py = map_y(an.y, a);
+    // A backing of the plot's colour keeps a label readable over a filled curve.
+    QColor backing = rgb(model_.plot_color);
+    backing.setAlpha(200);
+    for (const auto &[number, box] : annotation_label_rects()) {
+        const annotation &an = model_.annotations.at(number);
+        p.fillRect(box, backing);
         p.setPen(rgb(an.color));
-        p.drawText(QPointF(px + 5, py - 5), QString::fromStdString(an.text));
+        p.drawText(box, Qt::AlignCenter, QString::fromStdString(an.text));
     }
     p.setClipping(false);
     p.setPen(palette().mid().color());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <map>
 
 #include "ui_internal.h"
 
@@ -12,11 +13,17 @@ class graph_widget : public QWidget {
 public:
     graph_widget(const graph_model &model, QWidget *parent);
 
+    // Where each annotation's text is drawn, by annotation number. A label sits
+    // beside its point, on the first side that keeps it inside the plot area and
+    // clear of the labels placed before it; labels sharing a point stack. Only
+    // the text moves: the annotation's point stays where the program put it.
+    std::map<int, QRectF> annotation_label_rects() const;
+    QRectF plot_area() const;   // inside the axes, in widget coordinates
+
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    QRectF plot_area() const;
     double map_x(double x, const QRectF &area) const;
     double map_y(double y, const QRectF &area) const;
     const graph_model &model_;

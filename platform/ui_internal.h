@@ -20,6 +20,7 @@ class QLabel;
 class QTimer;
 class QMenuBar;
 class QAction;
+class QColor;
 
 namespace vx46r::ui {
 
@@ -97,6 +98,7 @@ struct control_state {
     std::string unit;
     int on = 0;
     std::string on_text, off_text;
+    int on_color = -1, off_color = -1;  // toggle face per state, 0xRRGGBB; -1: the style's
     bool toggle_button = true;        // picturebutton keeps its state
 
     // text kinds
@@ -231,6 +233,11 @@ struct seam_state {
     std::string instance_key;
 };
 seam_state &seam();
+
+// WCAG relative luminance (0 black to 1 white) and the contrast ratio of two
+// colours (1 to 21); dimmed text and toggle faces are chosen by them.
+double relative_luminance(const QColor &c);
+double contrast_ratio(const QColor &a, const QColor &b);
 
 int modal_depth();   // > 0 while a message box waits: timer ticks are held back
 
