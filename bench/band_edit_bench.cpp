@@ -1,10 +1,18 @@
-// One value-changed event of a band parameter, as a drag on the Parametric gain
-// of band 1 raises it, with the shown device online and in a group of four: the
+// One value-changed event of a band parameter, as a drag on a level or gain of
+// band 1 raises it, with the shown device online and in a group of four: the
 // value and code stored, four frames written to a pseudo-terminal (the simulated
 // bus on the far side), the band curve and the total curve recomputed and
 // replotted. The 1 ms pauses after each member are recorded by the test seam
 // instead of slept, and the drain polls never wait on a pseudo-terminal, so the
-// time is what the program itself spends. Goal: well under 200 us per event.
+// time is what the program itself spends. Goal: well under 200 us per event, for
+// the Parametric gain and for the types whose curves cost most to draw (General
+// band pass, Chebyshev).
+//
+// A pseudo-terminal's output queue is modelled as a line at the port's rate, so
+// the whole event's real time is the line time of its four frames (about 6.9 ms
+// at 115200 baud) and its CPU time mostly the drain polls, which the seam's Delay
+// does not sleep. The program's own work is what the application path and the
+// redraw with its plots measure.
 //
 // Heap allocations are counted on the event's own thread while it runs:
 // "allocs_per_event" over every layer (the platform's widgets, graph model and
@@ -22,6 +30,7 @@
 #include "Device_Store.h"
 #include "EQ_Band_Editor.h"
 #include "EQ_Filter_Type.h"
+#include "EQ_Parameter_Handler.h"
 #include "Parameter_Table.h"
 #include "RS485_Com_Port.h"
 #include "RS485_Frame.h"
@@ -61,7 +70,23 @@ constexpr int port = 9;
 constexpr int members[] = {2, 5, 7, 9};
 constexpr uint32_t current = 5;
 
-// The main panel loaded, four devices online in one group, band 1 on as Parametric.
+// A dragged control of band 1: the type shown, its ring entry, the control and
+// the range the drag walks in 0.1 steps.
+struct Dragged {
+    uint32_t type, entry;
+    int EQ_Band_Controls::*control;
+    uint32_t parameter;
+    double low, high;
+};
+const Dragged dragged[] = {
+    {Parametric, 1, &EQ_Band_Controls::EQ_Parametric_Gain_Control, Parametric_Gain_Id, -12.0, 12.0},
+    {General_BP_BS, 4, &EQ_Band_Controls::EQ_General_BP_BS_Level_Control, General_BP_BS_Level_Id, -15.0, 15.0},
+    {ChebyShev_2nd_Order, 7, &EQ_Band_Controls::EQ_ChebyShev_Level_Control, ChebyShev_Level_Id, -15.0, 15.0},
+};
+
+double next_value(const Dragged &d, double value) { return value < d.high - 1.0 ? value + 0.1 : d.low; }
+
+// The main panel loaded, four devices online in one group, band 1 on with the type.
 struct Band_Edit_Setup {
     vx46r::uitest::session ui;
     vx46r::sim::Bus bus{[] {
@@ -72,7 +97,7 @@ struct Band_Edit_Setup {
     }()};
     bool ok = false;
 
-    Band_Edit_Setup()
+    explicit Band_Edit_Setup(const Dragged &d)
     {
         System_Main_Panel_Handle = LoadPanel(0, "VX46R.uir", System_Main_Panel);
         if (System_Main_Panel_Handle <= 0 || !bus.ok())
@@ -90,7 +115,8 @@ struct Band_Edit_Setup {
         Device_Group_Setting.Device_Group_Member_Count = 4;
         Current_Device_Index = current;
         EQ1_Filter_Parameter_Table[current].EQ_Band_State = 0;
-        EQ1_Filter_Parameter_Table[current].EQ_Band_Filter_Type = Parametric;
+        EQ1_Filter_Parameter_Table[current].EQ_Band_Filter_Type = d.type;
+        EQ1_Filter_Parameter_Table[current].General_Filter_Kind = 2;   // band pass where General
         voidMain_Panel_Refresh_Process(1);
         DisplayPanel(System_Main_Panel_Handle);
         ok = OpenComConfig(port, bus.port_path().c_str(), 115200, 0, 8, 1, 512, 512) == 0;
@@ -106,20 +132,21 @@ struct Band_Edit_Setup {
 
 void BM_Band_Parameter_Value_Changed_Group_Of_Four(benchmark::State &state)
 {
-    Band_Edit_Setup setup;
+    const Dragged &d = dragged[state.range(0)];
+    Band_Edit_Setup setup(d);
     if (!setup.ok) {
         state.SkipWithError("no panel or no pseudo-terminal");
         return;
     }
-    const int gain = EQ_Band_Control_Table[0].EQ_Parametric_Gain_Control;
+    const int control = EQ_Band_Control_Table[0].*d.control;
     long events = 0;
     allocations = 0;
     double value = 0.0;
     for (auto _ : state) {
-        value = value < 11.0 ? value + 0.1 : -12.0;   // every position of the drag is a change
-        SetCtrlVal(System_Main_Panel_Handle, gain, value);
+        value = next_value(d, value);   // every position of the drag is a change
+        SetCtrlVal(System_Main_Panel_Handle, control, value);
         counting = true;
-        EQ1_FT1_Parameter_CallBack(System_Main_Panel_Handle, gain, EVENT_VAL_CHANGED, nullptr, 0, 0);
+        iEQ_Band_Parameter_CallBack_Process(1, d.entry, control, EVENT_VAL_CHANGED, 0, 0);
         counting = false;
         ++events;
         if (events % 4096 == 0) {
@@ -130,35 +157,38 @@ void BM_Band_Parameter_Value_Changed_Group_Of_Four(benchmark::State &state)
     }
     state.counters["allocs_per_event"] = double(allocations.load()) / double(events);
     // The last member's processor holds the last value sent: the frames went out.
-    const uint32_t last_code = EQ1_Filter_Parameter_Table[current].Parametric_Gain_Code;
+    const uint32_t last_code = uiParameter_Code_Read(Band_Parameter_Rows[d.parameter], 1, current);
     bool arrived = false;
     for (int wait = 0; wait < 100 && !arrived; ++wait) {
-        arrived = setup.bus.code(members[3], int(Band_Parameter_Id_Base(1) + Parametric_Gain_Id)) == last_code;
+        arrived = setup.bus.code(members[3], int(Band_Parameter_Id_Base(1) + d.parameter)) == last_code;
         if (!arrived)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     state.counters["last_frame_arrived"] = arrived ? 1 : 0;
 }
-BENCHMARK(BM_Band_Parameter_Value_Changed_Group_Of_Four)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_Band_Parameter_Value_Changed_Group_Of_Four)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 // The same event's application work with no platform call: store and encode, the
 // three group copies, the band's curve and the total row.
 void BM_Band_Parameter_Application_Path(benchmark::State &state)
 {
+    const Dragged &d = dragged[state.range(0)];
     voidSystem_Control_Parameter_Reset();
-    const Parameter_Row &row = Band_Parameter_Rows[Parametric_Gain_Id];
+    const Parameter_Row &row = Band_Parameter_Rows[d.parameter];
     EQ1_Filter_Parameter_Table[current].EQ_Band_State = 0;
+    EQ1_Filter_Parameter_Table[current].General_Filter_Kind = 2;
     long events = 0;
     allocations = 0;
     double value = 0.0;
     for (auto _ : state) {
-        value = value < 11.0 ? value + 0.1 : -12.0;
+        value = next_value(d, value);
         counting = true;
         voidParameter_Value_Store(row, 1, current, value);
         for (int a : members)
             if (uint32_t(a) != current)
                 voidParameter_Fields_Copy(row, 1, current, uint32_t(a));
-        voidEQ_Filter_Type_Response_Generate(Parametric, Kind_Test_None, EQ1_Filter_Parameter_Table[current],
+        // Kind 2 draws the General pair as band pass; the others take their first variant.
+        voidEQ_Filter_Type_Response_Generate(d.type, Kind_Is_Two, EQ1_Filter_Parameter_Table[current],
                                              EQ1_Filter_Freq_Response_Y_Axis_Data[current]);
         voidTotal_EQ_Filter_Freq_Response_Y_Axis_Data_Sum(current);
         counting = false;
@@ -167,6 +197,28 @@ void BM_Band_Parameter_Application_Path(benchmark::State &state)
     }
     state.counters["app_allocs_per_event"] = double(allocations.load()) / double(events);
 }
-BENCHMARK(BM_Band_Parameter_Application_Path)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Band_Parameter_Application_Path)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The redraw alone, platform included: the band's curve recomputed and replotted,
+// its cursor and annotation moved, the total curve summed and replotted, as the
+// type's handler does after an accepted edit; nothing is sent.
+void BM_Band_Type_Redraw_With_Plots(benchmark::State &state)
+{
+    const Dragged &d = dragged[state.range(0)];
+    Band_Edit_Setup setup(d);
+    if (!setup.ok) {
+        state.SkipWithError("no panel or no pseudo-terminal");
+        return;
+    }
+    const Parameter_Row &row = Band_Parameter_Rows[d.parameter];
+    const Parameter_Redraw_Process redraw = EQ_Parameter_Handler_Index[d.entry]->Redraw;
+    double value = 0.0;
+    for (auto _ : state) {
+        value = next_value(d, value);
+        voidParameter_Value_Store(row, 1, current, value);
+        redraw(1);
+    }
+}
+BENCHMARK(BM_Band_Type_Redraw_With_Plots)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

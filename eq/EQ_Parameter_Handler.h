@@ -24,6 +24,17 @@ struct EQ_Parameter_Handler_Row {
     uint32_t Mirror_Read;                           // Parameter_Control_Read of the mirror
 };
 
+// The rows most controls are: a numeric read by value, or a ring by its entry,
+// with no mirror.
+constexpr EQ_Parameter_Handler_Row EQ_Numeric_Handler_Row(const int EQ_Band_Controls::*control, uint32_t id)
+{
+    return {control, id, Read_Double_Value, 0, nullptr, Read_Double_Value};
+}
+constexpr EQ_Parameter_Handler_Row EQ_Ring_Handler_Row(const int EQ_Band_Controls::*control, uint32_t id)
+{
+    return {control, id, Read_Ring_Index, 0, nullptr, Read_Ring_Index};
+}
+
 // A whole event of an entry with rules of its own (kind rings that switch the
 // type, the coefficient table's cells). Returns what the callback returns (0).
 typedef int (*EQ_Parameter_Event_Process)(uint32_t band, int control, int event, int eventData1,

@@ -6,14 +6,14 @@ const EQ_Parameter_Handler_Table *const EQ_Parameter_Handler_Index[EQ_Filter_Typ
     &EQ_All_Pass_Handler_Table,     // 0  All_Pass
     &EQ_Parametric_Handler_Table,   // 1  Parametric
     &EQ_Peaking_Handler_Table,      // 2  Peaking
-    &EQ_Empty_Handler_Table,        // 3  Shelf
-    &EQ_Empty_Handler_Table,        // 4  General_LP_HP, General_BP_BS
-    &EQ_Empty_Handler_Table,        // 5  ButterWorth_2nd_Order
-    &EQ_Empty_Handler_Table,        // 6  Bessel_2nd_Order
-    &EQ_Empty_Handler_Table,        // 7  ChebyShev_2nd_Order
-    &EQ_Empty_Handler_Table,        // 8  Tone_Control
-    &EQ_Empty_Handler_Table,        // 9  IIR_Coefficient
-    &EQ_Empty_Handler_Table,        // 10 Notch
-    &EQ_Empty_Handler_Table,        // 11 General_FIR_LP_HP, General_FIR_BP_BS
-    &EQ_Empty_Handler_Table,        // 12 FIR_Table
+    &EQ_Shelf_Handler_Table,        // 3  Shelf
+    &EQ_General_Handler_Table,      // 4  General_LP_HP, General_BP_BS
+    &EQ_ButterWorth_Handler_Table,  // 5  ButterWorth_2nd_Order
+    &EQ_Bessel_Handler_Table,       // 6  Bessel_2nd_Order
+    &EQ_ChebyShev_Handler_Table,    // 7  ChebyShev_2nd_Order
+    &EQ_Tone_Handler_Table,         // 8  Tone_Control
+    &EQ_IIR_Handler_Table,          // 9  IIR_Coefficient
+    &EQ_Notch_Handler_Table,        // 10 Notch
+    &EQ_General_FIR_Handler_Table,  // 11 General_FIR_LP_HP, General_FIR_BP_BS
+    &EQ_FIR_Table_Handler_Table,    // 12 FIR_Table
 };

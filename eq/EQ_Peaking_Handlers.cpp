@@ -9,10 +9,7 @@ namespace {
 
 typedef EQ_Band_Controls C;
 
-constexpr EQ_Parameter_Handler_Row numeric(const int C::*control, uint32_t id)
-{
-    return {control, id, Read_Double_Value, 0, nullptr, Read_Double_Value};
-}
+constexpr auto numeric = EQ_Numeric_Handler_Row;
 
 const EQ_Parameter_Handler_Row All_Pass_Rows[] = {
     numeric(&C::EQ_All_Pass_Gain_Control, All_Pass_Gain_Id),
