@@ -46,7 +46,9 @@ bool is_group_member(uint32_t address)
     return false;
 }
 
-void remove_old_device_plots(uint32_t old_slot)
+}  // namespace
+
+void voidMain_Panel_Plots_Remove_Process(uint32_t old_slot)
 {
     DeleteGraphPlot(System_Main_Panel_Handle, EQ_Graph, -1, VAL_IMMEDIATE_DRAW);
     if (old_slot < Device_Slot_Count) {
@@ -58,8 +60,6 @@ void remove_old_device_plots(uint32_t old_slot)
     if (old_slot < Device_Slot_Count)
         Compressor_Noise_Curve_Plot_Handle[old_slot] = -1;
 }
-
-}  // namespace
 
 void voidDevice_Group_Name_Update_Process(void)
 {
@@ -103,7 +103,7 @@ int Device_List_CallBack(int panel, int control, int event, void *callbackData, 
     const uint32_t k = uint32_t(item);
 
     SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, item, ATTR_SELECTED, 1);
-    remove_old_device_plots(Current_Device_Index);
+    voidMain_Panel_Plots_Remove_Process(Current_Device_Index);
     for (uint32_t band = 1; band <= EQ_Band_Count; ++band)
         voidEQ_Band_Filter_Type_Parameters_Hide_Process(band);
 

@@ -7,7 +7,3 @@
 #define PENDING_PANEL_CALLBACK(name) \
     int name(int, int, void *, int, int) { return 0; }
 
-// ---- search and connect popup
-PENDING_PANEL_CALLBACK(Device_Connect_Panel_CallBack)
-PENDING_CONTROL_CALLBACK(Device_Serach_Connect_CallBack)
-PENDING_CONTROL_CALLBACK(Device_Serach_Connect_Timer_CallBack)

@@ -163,27 +163,35 @@ void voidRS485_Com_Port_List_Initialize_Process(void)
     Search_Flow_State = 0;
 }
 
-void voidSystem_Device_List_Initialize_Process(void)
+void voidDevice_Info_Offline_Process(uint32_t address)
 {
-    for (uint32_t k = 1; k <= Max_Device_Address; k++) {
-        Device_Info &info = Device_Info_Table[k - 1];
-        info.Device_Address = uint8_t(k);
-        info.Device_Online = 0;
-        info.Device_Changed_Mark = 0;
-        std::snprintf(info.Device_Identity_Text, sizeof info.Device_Identity_Text, "Device %u#", k);
-        std::snprintf(info.Device_Name, sizeof info.Device_Name, "%s", info.Device_Identity_Text);
-        std::snprintf(info.Device_Label, sizeof info.Device_Label, "%s", info.Device_Identity_Text);
-        SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(k), ATTR_LABEL_TEXT,
-                             info.Device_Label);
-        SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(k), ATTR_SELECTED, 0);
-        SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(k), ATTR_DIMMED, 1);
-    }
+    Device_Info &info = Device_Info_Table[address - 1];
+    info.Device_Online = 0;
+    info.Device_Changed_Mark = 0;
+    std::snprintf(info.Device_Identity_Text, sizeof info.Device_Identity_Text, "Device %u#", address);
+    std::snprintf(info.Device_Name, sizeof info.Device_Name, "%s", info.Device_Identity_Text);
+    std::snprintf(info.Device_Label, sizeof info.Device_Label, "%s", info.Device_Identity_Text);
+    SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(address), ATTR_LABEL_TEXT, info.Device_Label);
+    SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(address), ATTR_DIMMED, 1);
+}
 
+void voidDevice_List_No_Device_Process(void)
+{
     Current_Device_Index = 0;
     SetActiveTreeItem(System_Main_Panel_Handle, Device_List, 0, 0);
     SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, 0, ATTR_SELECTED, 1);
     SetCtrlVal(System_Main_Panel_Handle, Device_Online_LED, 0);
     SetCtrlVal(System_Main_Panel_Handle, Device_Name_Display, "No Active Device");
+}
+
+void voidSystem_Device_List_Initialize_Process(void)
+{
+    for (uint32_t k = 1; k <= Max_Device_Address; k++) {
+        Device_Info_Table[k - 1].Device_Address = uint8_t(k);
+        voidDevice_Info_Offline_Process(k);
+        SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(k), ATTR_SELECTED, 0);
+    }
+    voidDevice_List_No_Device_Process();
 
     Device_Group_Setting.Device_Group_Active = 0;
     Device_Group_Setting.Device_Group_Member_Count = 1;

@@ -20,6 +20,12 @@ extern char RS485_Com_Port_List_Label[RS485_Com_Port_Max][RS485_Com_Port_Label_L
 // Lists the ports into the connect panel and chooses the port in use; the port
 // stays closed afterwards. Called by the menu before the popup is shown.
 void voidRS485_Com_Port_List_Initialize_Process(void);
+// Address 1..32 offline with its default texts ("Device n#", also its list label),
+// unmarked, its Device_List item dimmed; its block slots are not touched.
+void voidDevice_Info_Offline_Process(uint32_t address);
+// No current device: item 0 of the device list active and selected, the online LED
+// dark, "No Active Device".
+void voidDevice_List_No_Device_Process(void);
 // Every device offline with its default texts, item 0 of the device list
 // active, the group link off. Called at start-up and when the port in use vanished.
 void voidSystem_Device_List_Initialize_Process(void);

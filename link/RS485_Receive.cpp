@@ -83,7 +83,11 @@ void voidRS485_Ctrl_Parameter_Receive_CMD_Process(void)
         Query_Retry_Count++;
     }
     Reply_Pending_Word = Reply_Not_Pending;
-    voidDevice_Serach_Connect_Flow_Process();
+    // Outside a search nothing was asked: a frame a processor sends unasked while
+    // the user edits it must not start a search behind the closed popup.
+    if (Search_Flow_State != 0) {
+        voidDevice_Serach_Connect_Flow_Process();
+    }
 }
 
 void voidRS485_Com_Port_CallBack_Process(int portNumber, int eventMask, void *callbackData)

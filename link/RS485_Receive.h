@@ -16,5 +16,6 @@ void voidRS485_Com_Port_CallBack_Process(int portNumber, int eventMask, void *ca
 // tail, address = Current_Device_Index, Pass_CMD, id = Queried_Parameter_Id);
 // a frame that fails those tests only counts a failure. An answer whose code
 // its id accepts is stored with its decoded value (and slider position); one
-// that does not stores nothing. Either way the search's next step runs at once.
+// that does not stores nothing. Either way the search's next step runs at once,
+// while a search runs.
 void voidRS485_Ctrl_Parameter_Receive_CMD_Process(void);

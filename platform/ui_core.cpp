@@ -512,6 +512,9 @@ QWidget *make_widget(control_state &c, const uir::control &src, QWidget *canvas)
     case kind::timer: {
         c.qtimer = new QTimer(canvas);
         c.qtimer->setSingleShot(true);
+        // A coarse timer may fire up to 5 % early; a reply time-out must never tick
+        // before its interval has run out.
+        c.qtimer->setTimerType(Qt::PreciseTimer);
         control_state *cp = &c;
         QObject::connect(c.qtimer, &QTimer::timeout, [cp]() {
             // A message box is waiting: the tick comes once it is closed.

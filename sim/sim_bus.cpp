@@ -388,7 +388,7 @@ void Bus::take_bytes(const uint8_t *bytes, std::size_t n, steady::time_point t)
         }
         if (options_.on_frame)
             options_.on_frame(f);
-        handle(f);
+        handle(f, done);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             ++settled_;
@@ -397,7 +397,7 @@ void Bus::take_bytes(const uint8_t *bytes, std::size_t n, steady::time_point t)
     }
 }
 
-void Bus::handle(const Frame &frame)
+void Bus::handle(const Frame &frame, steady::time_point arrived)
 {
     if (!frame.well_formed())
         return;
@@ -459,25 +459,29 @@ void Bus::handle(const Frame &frame)
         out.insert(out.end(), a.begin(), a.begin() + long(length));
         ++p.state.answers;
     }
-    if (options_.turnaround.count() > 0)
-        std::this_thread::sleep_for(options_.turnaround);
-    send(std::move(out));
+    // The answer is timed from the query's arrival on the line, not from this
+    // thread's wake-up after it, so scheduling delays do not add to the wire time.
+    const steady::time_point now = steady::now();
+    const steady::time_point base = options_.paced ? std::max(arrived, now - byte_time_) : now;
+    send(std::move(out), base + options_.turnaround);
 }
 
 void Bus::send_unasked(const std::vector<uint8_t> &bytes)
 {
-    send(bytes);
+    send(bytes, steady::now());
 }
 
-void Bus::send(std::vector<uint8_t> bytes)
+void Bus::send(std::vector<uint8_t> bytes, steady::time_point from)
 {
     std::lock_guard<std::mutex> lock(send_mutex_);
     if (!options_.paced) {
+        if (options_.turnaround.count() > 0)
+            std::this_thread::sleep_until(from);
         write_all(bytes.data(), bytes.size());
         return;
     }
     // Each byte reaches the far side one byte time after the one before it.
-    const steady::time_point start = steady::now();
+    const steady::time_point start = from;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         std::this_thread::sleep_until(start + byte_time_ * long(i + 1));
         write_all(&bytes[i], 1);

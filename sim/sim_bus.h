@@ -157,8 +157,9 @@ private:
 
     void run();
     void take_bytes(const uint8_t *bytes, std::size_t n, std::chrono::steady_clock::time_point t);
-    void handle(const Frame &frame);
-    void send(std::vector<uint8_t> bytes);
+    void handle(const Frame &frame, std::chrono::steady_clock::time_point arrived);
+    // Paced, byte k leaves one byte time after byte k-1, the first one byte time after `from`.
+    void send(std::vector<uint8_t> bytes, std::chrono::steady_clock::time_point from);
     void write_all(const uint8_t *bytes, std::size_t n);
     void wake();
 

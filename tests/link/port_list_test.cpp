@@ -193,7 +193,7 @@ TEST_F(Port_List, PutsThePanelBackToItsOpeningState)
     EXPECT_EQ(connect(Search_Status_Line_4).text, "Step 4: Click the 'Serach/Connect' button");
     EXPECT_EQ(connect(Search_Progress_Control).number, 0);
     EXPECT_FALSE(connect(Search_Progress_Control).visible);
-    EXPECT_EQ(Search_Progress_Percent, 0u);
+    EXPECT_EQ(Search_Progress_Percent, 0);
     EXPECT_EQ(Search_Flow_State, 0u);
 }
 
