@@ -60,9 +60,9 @@ struct Paste_Block {
 constexpr uint16_t Paste_Delay_Ids[] = {Delay_Id};
 constexpr uint16_t Paste_Polarity_Ids[] = {Output_Polarity_Id};
 constexpr uint16_t Paste_Crossover_Ids[] = {LC_Filter_Freq_Id, LC_Filter_Type_Id, LC_Filter_State_Id,
-                                        HC_Filter_Freq_Id, HC_Filter_Type_Id, HC_Filter_State_Id};
+                                            HC_Filter_Freq_Id, HC_Filter_Type_Id, HC_Filter_State_Id};
 constexpr uint16_t Paste_Dynamics_Ids[] = {Level_Offset_Id, Noise_Gate_Threshold_Id, Noise_Gate_Ratio_Id,
-                                       Compressor_Threshold_Id, Compressor_Ratio_Id, Knee_Id};
+                                           Compressor_Threshold_Id, Compressor_Ratio_Id, Knee_Id};
 constexpr uint16_t Paste_Time_Ids[] = {Time_Value_1_Id, Time_Value_2_Id, Time_Value_3_Id};
 
 constexpr Paste_Block Paste_Blocks_Before_Bands[] = {
@@ -73,7 +73,7 @@ constexpr Paste_Block Paste_Blocks_After_Bands[] = {
 enum : uint16_t {
     Paste_Band_Pause_ms = 3,
     Paste_Silencing_Pause_ms = 3,
-    Paste_Last_Band_Pause_ms = 50,     // the processor settles the ten bands
+    Paste_Last_Band_Pause_ms = 50,     // after the very last band frame
 };
 
 using Paste_Order_Table = std::array<Paste_Step, Paste_Step_Count>;
