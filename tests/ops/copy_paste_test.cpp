@@ -177,6 +177,7 @@ TEST(CopyPaste, PasteSendsEveryParameterOfTheSourceInPasteOrder)
 
         EXPECT_TRUE(same_blocks(5, 3));
         EXPECT_STREQ(Device_Info_Table[4].Device_Name, "Fill");
+        EXPECT_STREQ(Device_Info_Table[4].Device_Identity_Text, "Device 5#");
         EXPECT_STREQ(Device_Info_Table[4].Device_Label, "** Fill :: 5#");
         EXPECT_EQ(tree_label(5), "** Fill :: 5#");
         EXPECT_EQ(Device_Group_Setting.Device_Group_Member_Count, 2u);
@@ -185,6 +186,25 @@ TEST(CopyPaste, PasteSendsEveryParameterOfTheSourceInPasteOrder)
         EXPECT_EQ(uitest::wait_cursor_calls(), (std::vector<int>{1, 0}));
         EXPECT_TRUE(uitest::messages().empty());
         EXPECT_TRUE(band1_shown_on());
+        EXPECT_EQ(uitest::control(System_Main_Panel_Handle, Delay_Numeric).number,
+                  Volume_Mute_Delay_Parameter_Table[3].Delay_Val);
+        EXPECT_EQ(uitest::control(System_Main_Panel_Handle, Input_Volume_Numeric).number,
+                  Volume_Mute_Delay_Parameter_Table[3].Input_Volume_dB_Val);
+    });
+}
+
+TEST(CopyPaste, PastingACopyBackOntoItsSourceIsRefused)
+{
+    run_with_port([] {
+        put_online(3);
+        copy_from(3);
+        uitest::clear_records();
+        ASSERT_TRUE(menu(Menu_Paste_Device_Setting)) << uitest::why();
+        ASSERT_EQ(uitest::messages().size(), 1u);
+        EXPECT_EQ(uitest::messages()[0].title, "Failed!");
+        EXPECT_EQ(uitest::messages()[0].text, "The source device and the target device are the same device!");
+        EXPECT_TRUE(sent_frames().empty());
+        EXPECT_TRUE(uitest::wait_cursor_calls().empty());
     });
 }
 
