@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "ui_internal.h"
+#include "uir_parse.h"
 
 using namespace vx46r::ui;
 
@@ -533,7 +534,7 @@ int SetCtrlAttribute(int panel, int control, int attribute, double value)
         case ATTR_INTERVAL:
             if (!is_timer(c))
                 return UIE_WRONG_KIND;
-            if (!(value > 0))
+            if (!(value >= vx46r::uir::timer_interval_min && value <= vx46r::uir::timer_interval_max))
                 return UIE_BAD_VALUE;
             c.interval = value;
             timer_restart(c);
@@ -906,9 +907,10 @@ int SetAxisRange(int panel, int control, int xMode, double xMin, double xMax, in
         auto valid_mode = [](int m) { return m == VAL_MANUAL || m == VAL_NO_CHANGE; };
         if (!valid_mode(xMode) || !valid_mode(yMode))
             return UIE_BAD_VALUE;
-        if (xMode == VAL_MANUAL && (!(xMin < xMax) || (g.xlog && xMin <= 0)))
+        auto finite = [](double lo, double hi) { return std::isfinite(lo) && std::isfinite(hi); };
+        if (xMode == VAL_MANUAL && (!(xMin < xMax) || !finite(xMin, xMax) || (g.xlog && xMin <= 0)))
             return UIE_BAD_VALUE;
-        if (yMode == VAL_MANUAL && !(yMin < yMax))
+        if (yMode == VAL_MANUAL && (!(yMin < yMax) || !finite(yMin, yMax)))
             return UIE_BAD_VALUE;
         if (xMode == VAL_MANUAL) {
             g.xmin = xMin;

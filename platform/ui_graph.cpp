@@ -25,7 +25,10 @@ std::vector<double> log_ticks(double lo, double hi)
     std::vector<double> t;
     if (lo <= 0 || hi <= lo)
         return t;
-    for (double decade = std::pow(10.0, std::floor(std::log10(lo))); decade <= hi; decade *= 10)
+    // A denormal lower end gives a decade of 0, which never grows; no finite range has
+    // more decades than a double's exponent spans.
+    double decade = std::pow(10.0, std::floor(std::log10(lo)));
+    for (int n = 0; decade > 0 && decade <= hi && n < 700; ++n, decade *= 10)
         for (double m : {1.0, 2.0, 5.0}) {
             double v = decade * m;
             if (v >= lo * 0.999 && v <= hi * 1.001)

@@ -1,7 +1,12 @@
 #include "uir_parse.h"
 
+#include "userint.h"
+
 #include <cctype>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -119,6 +124,8 @@ bool is_identifier(const std::string &s)
     return true;
 }
 
+// Non-finite values and values past what a double holds exactly as an int are
+// refused here, so no later conversion sees them.
 bool parse_number(const std::string &t, double &out)
 {
     if (t.empty())
@@ -132,7 +139,7 @@ bool parse_number(const std::string &t, double &out)
     } else {
         out = std::strtod(b, &end);
     }
-    return end && *end == '\0' && errno == 0;
+    return end && *end == '\0' && errno == 0 && std::isfinite(out);
 }
 
 const std::set<std::string> common_keys = {"id", "left", "top", "width", "height", "label", "callback",
@@ -175,28 +182,179 @@ const std::map<std::string, std::vector<entry_rule>> kind_entries = {
     {"graph", {{"cursor", false, {"color", "x", "y"}}, {"annotation", false, {"text", "x", "y", "color"}}}},
 };
 
-const std::set<std::string> numeric_keys = {"id", "left", "top", "width", "height", "dimmed", "visible",
-    "value", "min", "max", "incr", "precision", "show_plus", "index", "vertical", "show_value", "max_length",
-    "font_size", "rows", "columns", "column_width", "interval", "enabled", "xmin", "xmax", "ymin", "ymax",
-    "xlog", "xdivisions", "ydivisions", "toggle", "x", "y", "resource", "id_base", "color", "text_color",
-    "on_color", "off_color", "frame_color", "plot_color", "grid_color"};
+// What each number of the format may be. Widgets, timers and the graph's grid loops
+// take these values as they stand, so one past its range is a malformed file: a timer
+// of interval 0 spins, a panel of 2e9 pixels or a table of 1e8 rows eats the memory.
+struct number_range {
+    double lo, hi;
+    bool whole;               // kept in an int
+    bool above_lo = false;    // lo itself is not allowed
+    bool hex = false;         // shown as a colour in messages
+};
 
-// Keys whose values are text even when they look like numbers.
-bool text_valued(const std::string &kind, const std::string &key)
+constexpr double max_pixels = 8192;
+constexpr double max_id = 1e6;
+constexpr double max_data = 1e15;   // doubles hold every integer up to here exactly
+
+const number_range pixels{-max_pixels, max_pixels, true};
+const number_range extent{0, max_pixels, true};
+const number_range boolean{0, 1, true};
+const number_range data{-max_data, max_data, false};
+const number_range colour{0, 0xFFFFFF, true, false, true};
+
+struct number_rule {
+    const char *context;   // control kind, "panel", "kind keyword" of an entry, ...; "" any
+    const char *key;
+    number_range range;
+};
+
+const number_rule number_rules[] = {
+    {"panel", "resource", {1, 10000, true}},
+    {"panel", "left", {VAL_AUTO_CENTER, 32767, true}},
+    {"panel", "top", {VAL_AUTO_CENTER, 32767, true}},
+    {"panel", "width", {1, max_pixels, true}},
+    {"panel", "height", {1, max_pixels, true}},
+    {"", "id", {0, max_id, true}},   // offsets in templates start at 0; ids from 1 are checked per panel
+    {"instance", "id_base", {0, max_id, true}},
+    {"", "left", pixels},
+    {"", "top", pixels},
+    {"", "width", extent},
+    {"", "height", extent},
+    {"", "dimmed", boolean},
+    {"", "visible", boolean},
+    {"", "show_plus", boolean},
+    {"", "vertical", boolean},
+    {"", "show_value", boolean},
+    {"", "xlog", boolean},
+    {"", "toggle", boolean},
+    {"", "enabled", boolean},
+    {"", "color", colour},
+    {"", "text_color", colour},
+    {"", "on_color", colour},
+    {"", "off_color", colour},
+    {"", "frame_color", colour},
+    {"", "plot_color", colour},
+    {"", "grid_color", colour},
+    {"toggle", "value", boolean},
+    {"led", "value", boolean},
+    {"picturebutton", "value", boolean},
+    // A numeric's range without min and max is +-1e9: a given min or max stays inside it.
+    {"numeric", "value", {-1e9, 1e9, false}},
+    {"numeric", "min", {-1e9, 1e9, false}},
+    {"numeric", "max", {-1e9, 1e9, false}},
+    {"numeric", "incr", {0, 1e9, false, true}},
+    {"", "precision", {0, 15, true}},
+    {"string", "max_length", {0, 32767, true}},
+    {"textmsg", "font_size", {1, 200, true}},
+    {"table", "rows", {0, 1000, true}},
+    {"table", "columns", {1, 100, true}},
+    {"table", "column_width", {1, max_pixels, true}},
+    {"table", "min", data},
+    {"table", "max", data},
+    {"", "index", {-1, max_id, true}},
+    {"timer", "interval", {timer_interval_min, timer_interval_max, false}},
+    {"graph", "xmin", data},
+    {"graph", "xmax", data},
+    {"graph", "ymin", data},
+    {"graph", "ymax", data},
+    {"graph", "xdivisions", {1, 100, true}},
+    {"graph", "ydivisions", {1, 100, true}},
+    {"graph cursor", "x", data},
+    {"graph cursor", "y", data},
+    {"graph annotation", "x", data},
+    {"graph annotation", "y", data},
+    {"ring item", "value", data},
+    {"listbox item", "value", data},
+    {"slider item", "value", data},
+    {"tree item", "value", {-1e9, 1e9, true}},
+};
+
+// Numbers of cursors and annotations.
+const number_range entry_number{1, 1000, true};
+
+const number_range *range_of(const std::string &context, const std::string &key)
 {
-    if (key == "value")
-        return kind == "string" || kind == "textmsg" || kind == "textbox";
-    return numeric_keys.count(key) == 0;
+    const number_range *any = nullptr;
+    for (const auto &r : number_rules) {
+        if (key != r.key)
+            continue;
+        if (context == r.context)
+            return &r.range;
+        if (!*r.context)
+            any = &r.range;
+    }
+    return any;
 }
 
-void check_values(const attributes &a, const std::string &kind)
+// Keys whose values are text even when they look like numbers.
+bool text_valued(const std::string &context, const std::string &key)
+{
+    if (key == "value" && (context == "string" || context == "textmsg" || context == "textbox"))
+        return true;
+    for (const auto &r : number_rules)
+        if (key == r.key)
+            return false;
+    return true;
+}
+
+std::string shown(double v, bool hex)
+{
+    char buf[32];
+    if (hex)
+        std::snprintf(buf, sizeof buf, "0x%06X", static_cast<unsigned>(v));
+    else
+        std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+bool in_range(double d, const number_range &r)
+{
+    return (r.above_lo ? d > r.lo : d >= r.lo) && d <= r.hi && (!r.whole || d == std::floor(d));
+}
+
+std::string described(const number_range &r)
+{
+    return std::string(r.whole ? "a whole number" : "a number") + (r.above_lo ? " above " : " from ") +
+           shown(r.lo, r.hex) + (r.above_lo ? " up to " : " to ") + shown(r.hi, r.hex);
+}
+
+// One number of a statement: a number at all, then inside the range of its use.
+double checked_number(const std::string &file, int line, const std::string &key, const value &v,
+                      const number_range &r)
+{
+    double d;
+    if (v.quoted || !parse_number(v.text, d))
+        fail(file, line, "'" + key + "' needs a number, not '" + v.text + "'");
+    if (!in_range(d, r))
+        fail(file, line, "'" + key + "' needs " + described(r) + ", not '" + v.text + "'");
+    return d;
+}
+
+void check_order(const attributes &a, const char *low, const char *high, bool equal_allowed)
+{
+    if (!a.has(low) || !a.has(high))
+        return;
+    double lo = a.number(low), hi = a.number(high);
+    if (lo > hi || (!equal_allowed && lo == hi))
+        fail(a.file, a.line, std::string("'") + low + (equal_allowed ? "' must not be above '" : "' must be below '") +
+                                 high + "'");
+}
+
+void check_values(const attributes &a, const std::string &context)
 {
     for (const auto &[key, v] : a.all()) {
-        if (text_valued(kind, key))
+        if (text_valued(context, key))
             continue;
-        double d;
-        if (v.quoted || !parse_number(v.text, d))
-            fail(a.file, a.line, "'" + key + "' needs a number, not '" + v.text + "'");
+        const number_range *r = range_of(context, key);
+        if (!r)
+            fail(a.file, a.line, "'" + key + "' takes no number here");
+        checked_number(a.file, a.line, key, v, *r);
+    }
+    if (context == "numeric" || context == "table")
+        check_order(a, "min", "max", true);
+    if (context == "graph") {
+        check_order(a, "xmin", "xmax", false);
+        check_order(a, "ymin", "ymax", false);
     }
 }
 
@@ -334,14 +492,15 @@ private:
             if (rule->label_argument && arg.kind != token::string)
                 fail(file_, lt.line, e.keyword + " needs a quoted label");
             double d;
-            if (!rule->label_argument && (arg.kind != token::word || !parse_number(arg.text, d) || d < 1))
-                fail(file_, lt.line, e.keyword + " needs a number from 1");
+            if (!rule->label_argument &&
+                (arg.kind != token::word || !parse_number(arg.text, d) || !in_range(d, entry_number)))
+                fail(file_, lt.line, e.keyword + " needs " + described(entry_number) + ", not '" + arg.text + "'");
             e.argument = arg.text;
             e.attrs = collect(lt.tokens, 2, file_, lt.line, rule->keys, e.keyword);
             if (opens_block(lt))
                 fail(file_, lt.line, "an entry has no block");
             if (!in_template)
-                check_values(e.attrs, e.keyword == "annotation" ? "textmsg" : "");
+                check_values(e.attrs, c.kind + " " + e.keyword);
             c.entries.push_back(std::move(e));
         }
     }
@@ -384,8 +543,6 @@ private:
         if (!p.attrs.has("resource") || !p.attrs.has("width") || !p.attrs.has("height"))
             fail(file_, lt.line, "panel " + p.name + " needs resource, width and height");
         p.resource = p.attrs.integer("resource");
-        if (p.resource <= 0)
-            fail(file_, lt.line, "panel resource numbers start at 1");
         if (!opens_block(lt))
             fail(file_, lt.line, "panel " + p.name + " needs a block");
         while (true) {
@@ -420,10 +577,9 @@ private:
         attributes a = collect(lt.tokens, 2, file_, lt.line, {}, "instance");
         if (!a.has("id_base"))
             fail(file_, lt.line, "instance of " + tname + " needs id_base");
-        double d;
-        for (const char *k : {"id_base", "left", "top"})
-            if (a.has(k) && !parse_number(a.text(k), d))
-                fail(file_, lt.line, std::string("'") + k + "' needs a number");
+        for (const auto &[k, v] : a.all())
+            if (k == "id_base" || k == "left" || k == "top")
+                checked_number(file_, lt.line, k, v, *range_of("instance", k));
         int base = a.integer("id_base");
         int dx = a.integer("left");
         int dy = a.integer("top");
@@ -500,7 +656,7 @@ private:
         for (auto &c : placed) {
             check_values(c.attrs, c.kind);
             for (const auto &e : c.entries)
-                check_values(e.attrs, e.keyword == "annotation" ? "textmsg" : "");
+                check_values(e.attrs, c.kind + " " + e.keyword);
             int rel = c.attrs.integer("id");
             c.id = id_overridden.count(c.name) ? rel : base + rel;
             c.attrs.set("id", {std::to_string(c.id), false});
@@ -560,7 +716,7 @@ private:
                     it.name = name_at(il, 1, "item");
                     attributes ia = collect(il.tokens, 2, file_, il.line, {"id", "label", "callback", "dimmed"},
                                             "item " + it.name);
-                    check_values(ia, "item");
+                    check_values(ia, "menu item");
                     if (!ia.has("id"))
                         fail(file_, il.line, "item " + it.name + " needs an id");
                     it.id = ia.integer("id");
@@ -674,9 +830,10 @@ int attributes::integer(const std::string &key, int fallback) const
 {
     auto it = values_.find(key);
     double d;
-    if (it == values_.end() || !parse_number(it->second.text, d))
+    // Read values are in range already; this keeps an unchecked one from being UB.
+    if (it == values_.end() || !parse_number(it->second.text, d) || !(d >= INT_MIN && d <= INT_MAX))
         return fallback;
-    return static_cast<int>(static_cast<long long>(d));
+    return static_cast<int>(d);
 }
 
 bool attributes::flag(const std::string &key, bool fallback) const

@@ -11,6 +11,10 @@
 
 namespace vx46r::uir {
 
+// Timer intervals, seconds: shorter spins the event loop, longer outruns a millisecond int.
+constexpr double timer_interval_min = 0.001;
+constexpr double timer_interval_max = 86400;
+
 // "file:line: what" of the first fault found.
 class parse_error : public std::runtime_error {
 public:

@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vx46r::ports {
 namespace {
@@ -100,20 +103,30 @@ bool private_dir(const std::string &dir)
     return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && private_to_us(st);
 }
 
-bool is_char_device(const std::string &path)
+// The simulator publishes pseudo-terminals only; the serial layer opens what an entry
+// names, so anything else (a FIFO, /dev/null, a disk) is not believed.
+bool is_pseudo_terminal(const std::string &path)
 {
+    // Unix98 pty slaves: majors 136 to 143 on every Linux.
+    constexpr unsigned first_pty_major = 136, last_pty_major = 143;
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= first_pty_major &&
+           major(st.st_rdev) <= last_pty_major;
 }
 
 std::string published_device(const std::string &dir, int com)
 {
     if (!private_dir(dir))
         return {};
-    const int fd = ::open(entry_path(dir, com).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Opening a FIFO waits for a writer and opening a device node may do anything:
+    // nothing but a regular file is opened, and never in a way that can block.
+    const std::string entry = entry_path(dir, com);
+    struct stat st;
+    if (::lstat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    const int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return {};
-    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !private_to_us(st)) {
         ::close(fd);
         return {};
@@ -129,14 +142,75 @@ std::string published_device(const std::string &dir, int com)
         }
     }
     ::close(fd);
-    if (!device.empty() && !is_char_device(device))
+    if (!device.empty() && !is_pseudo_terminal(device))
         device.clear();
     return device;
 }
 
+// Without a runtime directory the ports meet in the shared temporary directory, where a
+// fixed name could be taken by another user first. There each user has directories of
+// a random name; every one of ours, closed to others, is a candidate, and the first in
+// name order is the meeting place, so a publisher and a listing of one user agree.
+std::string fallback_prefix()
+{
+    return "vx46r-ports-" + std::to_string(::getuid()) + "-";
+}
+
+std::string find_fallback(const std::string &base)
+{
+    const std::string prefix = fallback_prefix();
+    std::vector<std::string> ours;
+    if (DIR *d = ::opendir(base.c_str())) {
+        while (const dirent *e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+                private_dir(base + "/" + name))
+                ours.push_back(name);
+        }
+        ::closedir(d);
+    }
+    if (ours.empty())
+        return {};
+    return base + "/" + *std::min_element(ours.begin(), ours.end());
+}
+
+std::string make_fallback(const std::string &base, std::string *error)
+{
+    if (std::string dir = find_fallback(base); !dir.empty())
+        return dir;
+    std::string pattern = base + "/" + fallback_prefix() + "XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        *error = "cannot create a directory in " + base + ": " + std::strerror(errno);
+        return {};
+    }
+    // Another publisher of ours may have made one at the same moment: both take the first.
+    std::string dir = find_fallback(base);
+    if (dir != pattern)
+        ::rmdir(pattern.c_str());
+    if (dir.empty())
+        *error = pattern + " is not a directory of this user closed to others";
+    return dir;
+}
+
+// "" with fallback = true: the temporary directory's place, found or made by the caller.
+std::string fixed_place(const Roots &r, bool &fallback)
+{
+    fallback = false;
+    if (!r.publish.empty())
+        return r.publish;
+    if (const char *dir = std::getenv("VX46R_PORT_DIR"); dir && *dir)
+        return dir;
+    if (const char *run = std::getenv("XDG_RUNTIME_DIR"); run && *run && exists(run))
+        return std::string(run) + "/vx46r-ports";
+    fallback = true;
+    return {};
+}
+
 std::string publish_dir_of(const Roots &r)
 {
-    return r.publish.empty() ? publish_dir() : r.publish;
+    bool fallback;
+    std::string dir = fixed_place(r, fallback);
+    return fallback ? find_fallback(r.tmp) : dir;
 }
 
 }  // namespace
@@ -154,11 +228,7 @@ void reset_roots()
 
 std::string publish_dir()
 {
-    if (const char *dir = std::getenv("VX46R_PORT_DIR"); dir && *dir)
-        return dir;
-    if (const char *run = std::getenv("XDG_RUNTIME_DIR"); run && *run && exists(run))
-        return std::string(run) + "/vx46r-ports";
-    return "/tmp/vx46r-ports-" + std::to_string(::getuid());
+    return publish_dir_of(roots_now());
 }
 
 std::vector<Serial_Port> list_serial_ports()
@@ -195,8 +265,14 @@ std::string device_for_com(int com)
 
 Published_Port::Published_Port(const std::string &device, int com)
 {
-    const std::string dir = publish_dir_of(roots_now());
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    const Roots r = roots_now();
+    bool fallback;
+    std::string dir = fixed_place(r, fallback);
+    if (fallback) {
+        dir = make_fallback(r.tmp, &error_);
+        if (dir.empty())
+            return;
+    } else if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
         error_ = "cannot create " + dir + ": " + std::strerror(errno);
         return;
     }
@@ -213,9 +289,15 @@ Published_Port::Published_Port(const std::string &device, int com)
     }
     for (int n = first; n <= last; ++n) {
         const std::string path = entry_path(dir, n);
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
         if (fd < 0) {
             error_ = "cannot create " + path + ": " + std::strerror(errno);
+            continue;
+        }
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            error_ = path + " is no regular file";
+            ::close(fd);
             continue;
         }
         struct flock lk;

@@ -31,12 +31,15 @@ struct Roots {
     std::string sys = "/sys";
     std::string dev = "/dev";
     std::string publish;       // "" = publish_dir()'s default
+    std::string tmp = "/tmp";  // where publish_dir() falls back to
 };
 void set_roots(const Roots &roots);
 void reset_roots();
 
 // The directory virtual ports are published in: $VX46R_PORT_DIR when set, else
-// $XDG_RUNTIME_DIR/vx46r-ports, else /tmp/vx46r-ports-<uid>.
+// $XDG_RUNTIME_DIR/vx46r-ports, else the first of this user's private directories
+// /tmp/vx46r-ports-<uid>-XXXXXX (random name; the first publisher makes it). "" when
+// there is none yet.
 std::string publish_dir();
 
 // Every port present now, in ascending COM number.

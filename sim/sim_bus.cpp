@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,6 +20,9 @@ namespace vx46r::sim {
 using steady = std::chrono::steady_clock;
 
 namespace {
+
+// The bus whose thread this is: only that thread follows the clients' opens and closes.
+thread_local const Bus *serving_bus = nullptr;
 
 constexpr uint8_t header[5] = {'R', 'S', '4', '8', '5'};
 constexpr uint8_t call_cmd = 0x00;
@@ -70,15 +74,9 @@ Frame_Bytes answer_frame(int address, int id, const Processor_State &s, uint32_t
     return value_frame(address, id, code);
 }
 
-void wait_until_awake(steady::time_point due)
-{
-    // Sleeps wake some tens of microseconds late on a loaded or virtual machine; the
-    // rest is spun, which costs at most this much per frame.
-    constexpr auto awake = std::chrono::microseconds(70);
-    std::this_thread::sleep_until(due - awake);
-    while (steady::now() < due) {
-    }
-}
+// Pauses wake some tens of microseconds late on a loaded or virtual machine; the last
+// stretch before a frame's last byte is spun instead, at most this much per frame.
+constexpr auto last_byte_spin = std::chrono::microseconds(70);
 
 }  // namespace
 
@@ -136,6 +134,11 @@ Bus::Bus(Bus_Options options) : options_(std::move(options))
         }
         // Raw from the start, so nothing is echoed before the application sets the port up.
         make_raw(keep_fd_, baud);
+        watch_fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch_fd_ >= 0 && ::inotify_add_watch(watch_fd_, name, IN_OPEN | IN_CLOSE) < 0) {
+            ::close(watch_fd_);
+            watch_fd_ = -1;
+        }
     } else {
         line_fd_ = ::open(options_.device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (line_fd_ < 0) {
@@ -163,11 +166,12 @@ Bus::~Bus()
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
     }
+    stop_cv_.notify_all();
     wake();
     if (thread_.joinable())
         thread_.join();
     publication_.reset();
-    for (int fd : {line_fd_, keep_fd_, wake_fd_})
+    for (int fd : {line_fd_, keep_fd_, wake_fd_, watch_fd_})
         if (fd >= 0)
             ::close(fd);
 }
@@ -184,6 +188,59 @@ void Bus::wake()
         const uint64_t one = 1;
         [[maybe_unused]] ssize_t n = ::write(wake_fd_, &one, sizeof one);
     }
+}
+
+// Pacing and turnaround pauses end early when the bus stops: false then.
+bool Bus::pause_until(steady::time_point t)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return !stop_cv_.wait_until(lock, t, [&] { return stop_.load(); });
+}
+
+// On the bus's thread, with send_mutex_ held. When the last client closes the far end,
+// what it left on the line (queries not yet taken, answers it never read) is nobody's
+// any more and must not reach the next client. A client that opens the port again at
+// once (a reopen) keeps the line as it is, so none of its own bytes are lost.
+void Bus::watch_clients()
+{
+    if (watch_fd_ < 0)
+        return;
+    bool left = false;
+    auto take_events = [&] {
+        alignas(inotify_event) char buf[4096];
+        ssize_t n;
+        while ((n = ::read(watch_fd_, buf, sizeof buf)) > 0) {
+            for (const char *p = buf; p < buf + n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(p);
+                if (e->mask & IN_OPEN)
+                    ++clients_;
+                if ((e->mask & IN_CLOSE) && clients_ > 0 && --clients_ == 0)
+                    left = true;
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+    };
+    take_events();
+    if (!left || clients_ > 0)
+        return;
+    take_events();   // an open since the last look
+    if (clients_ > 0)
+        return;
+    if (line_fd_ >= 0)
+        ::tcflush(line_fd_, TCIFLUSH);
+    if (keep_fd_ >= 0)
+        ::tcflush(keep_fd_, TCIFLUSH);
+    client_left_ = true;
+}
+
+// On the bus's thread: the bytes of a frame begun by a client that has gone.
+void Bus::forget_backlog()
+{
+    if (!client_left_.exchange(false))
+        return;
+    pending_.clear();
+    pending_done_.clear();
+    inbound_free_ = {};
 }
 
 void Bus::add_processor(int address, const std::string &identity, const std::string &name)
@@ -313,6 +370,7 @@ void Bus::unplug()
 
 void Bus::run()
 {
+    serving_bus = this;
     // Byte pacing sleeps to absolute deadlines 87 us apart; the default timer slack
     // of 50 us would blur them.
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
@@ -331,19 +389,28 @@ void Bus::run()
                 if (keep_fd_ >= 0)
                     ::close(keep_fd_);
                 keep_fd_ = -1;
+                if (watch_fd_ >= 0)
+                    ::close(watch_fd_);
+                watch_fd_ = -1;
                 publication_.reset();
                 unplugged_ = false;
             }
         }
-        pollfd fds[2] = {{wake_fd_, POLLIN, 0}, {line_fd_, POLLIN, 0}};
-        const int nfds = line_fd_ >= 0 ? 2 : 1;
+        forget_backlog();
+        pollfd fds[3] = {{wake_fd_, POLLIN, 0}, {watch_fd_, POLLIN, 0}, {line_fd_, POLLIN, 0}};
+        const int nfds = line_fd_ >= 0 ? 3 : 2;
         if (::poll(fds, nfds, -1) < 0 && errno != EINTR)
             return;
         if (fds[0].revents & POLLIN) {
             uint64_t v;
             [[maybe_unused]] ssize_t n = ::read(wake_fd_, &v, sizeof v);
         }
-        if (nfds < 2 || !(fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
+        if (fds[1].revents & POLLIN) {
+            std::lock_guard<std::mutex> sending(send_mutex_);
+            watch_clients();
+            continue;
+        }
+        if (nfds < 3 || !(fds[2].revents & (POLLIN | POLLHUP | POLLERR)))
             continue;
         const ssize_t n = ::read(line_fd_, buf, sizeof buf);
         if (n > 0) {
@@ -381,13 +448,19 @@ void Bus::take_bytes(const uint8_t *bytes, std::size_t n, steady::time_point t)
         }
         if (pending_.size() < std::size_t(frame_length))
             return;
+        {
+            std::lock_guard<std::mutex> sending(send_mutex_);
+            watch_clients();
+        }
+        if (stop_ || client_left_)
+            return;
         Frame f;
         std::copy(pending_.begin(), pending_.begin() + frame_length, f.bytes.begin());
         const steady::time_point done = pending_done_[frame_length - 1];
         pending_.erase(pending_.begin(), pending_.begin() + frame_length);
         pending_done_.erase(pending_done_.begin(), pending_done_.begin() + frame_length);
-        if (options_.paced)
-            std::this_thread::sleep_until(done);
+        if (options_.paced && !pause_until(done))
+            return;
         f.when = steady::now();
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -485,8 +558,8 @@ void Bus::send(std::vector<uint8_t> bytes, steady::time_point from)
 {
     std::lock_guard<std::mutex> lock(send_mutex_);
     if (!options_.paced) {
-        if (options_.turnaround.count() > 0)
-            std::this_thread::sleep_until(from);
+        if (options_.turnaround.count() > 0 && !pause_until(from))
+            return;
         write_all(bytes.data(), bytes.size());
         return;
     }
@@ -494,26 +567,34 @@ void Bus::send(std::vector<uint8_t> bytes, steady::time_point from)
     // wake-up before an earlier byte is made up by the absolute deadlines; before the
     // last one it would add to every round trip, so that one is waited for awake.
     const steady::time_point start = from;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    for (std::size_t i = 0; i < bytes.size() && !client_left_; ++i) {
         const steady::time_point due = start + byte_time_ * long(i + 1);
-        if (i + 1 < bytes.size())
-            std::this_thread::sleep_until(due);
-        else
-            wait_until_awake(due);
+        const bool last = i + 1 == bytes.size();
+        if (!pause_until(last ? due - last_byte_spin : due))
+            return;
+        while (last && steady::now() < due) {
+        }
         write_all(&bytes[i], 1);
     }
 }
 
 void Bus::write_all(const uint8_t *bytes, std::size_t n)
 {
-    while (n > 0 && line_fd_ >= 0) {
+    while (n > 0 && line_fd_ >= 0 && !stop_ && !client_left_) {
         const ssize_t w = ::write(line_fd_, bytes, n);
         if (w > 0) {
             bytes += w;
             n -= std::size_t(w);
         } else if (w < 0 && errno == EAGAIN) {
-            pollfd p{line_fd_, POLLOUT, 0};
-            ::poll(&p, 1, 10);
+            // A client that does not read fills the line: wait for room, but not past a
+            // stop, an unplug (both wake us) or the client's leaving.
+            const bool serving = serving_bus == this;
+            pollfd p[3] = {{line_fd_, POLLOUT, 0}, {wake_fd_, POLLIN, 0}, {serving ? watch_fd_ : -1, POLLIN, 0}};
+            ::poll(p, 3, 100);
+            if (p[1].revents & POLLIN)
+                return;
+            if (p[2].revents & POLLIN)
+                watch_clients();
         } else if (w < 0 && errno == EINTR) {
             continue;
         } else {

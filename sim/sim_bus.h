@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -162,6 +163,9 @@ private:
     void send(std::vector<uint8_t> bytes, std::chrono::steady_clock::time_point from);
     void write_all(const uint8_t *bytes, std::size_t n);
     void wake();
+    bool pause_until(std::chrono::steady_clock::time_point t);
+    void watch_clients();
+    void forget_backlog();
 
     Bus_Options options_;
     std::string error_;
@@ -169,6 +173,9 @@ private:
     int line_fd_ = -1;          // pty master or the given device
     int keep_fd_ = -1;          // our own hold on the pty's far end, so it never hangs up on us
     int wake_fd_ = -1;
+    int watch_fd_ = -1;         // opens and closes of the pty's far end
+    int clients_ = 0;           // the far end's openers besides keep_fd_ (under send_mutex_)
+    std::atomic<bool> client_left_{false};
     std::chrono::nanoseconds byte_time_{};
     std::chrono::steady_clock::time_point inbound_free_{};
     std::vector<uint8_t> pending_;
@@ -177,10 +184,11 @@ private:
     std::mutex send_mutex_;     // one sender on the line at a time
     mutable std::mutex mutex_;
     mutable std::condition_variable frames_cv_;
+    std::condition_variable stop_cv_;
     std::array<std::unique_ptr<Processor>, max_address + 1> processors_;
     std::vector<Frame> frames_;
     std::size_t settled_ = 0;   // frames received and dealt with (applied, answered)
-    bool stop_ = false;
+    std::atomic<bool> stop_{false};
     bool unplugged_ = false;
 
     struct Publication;

@@ -1,11 +1,17 @@
 // vx46r_sim: simulated processors on a pseudo-terminal (or a serial device), published
 // as a virtual COM port that the application's port list shows.
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "sim_bus.h"
@@ -29,6 +35,7 @@ void usage()
                  "  --device PATH    serve this serial device instead of a pseudo-terminal\n"
                  "  --unpaced        send and take bytes at once, not at the line's pace\n"
                  "  --turnaround US  pause of each processor before it answers, microseconds\n"
+                 "                   (0 to 60000000)\n"
                  "  --identity TEXT  identity text of every processor (default VX46R)\n"
                  "  --fault ADDRESS:KIND[:ID[:TIMES]]\n"
                  "                   spoil answers of one processor; KIND is no-answer,\n"
@@ -43,17 +50,61 @@ struct Planned_Fault {
     vx46r::sim::Fault fault;
 };
 
-// "3:no-answer:300:1"
-bool parse_fault(const std::string &text, Planned_Fault *out)
+// A bad command line: what is wrong, the usage, exit status 2.
+[[noreturn]] void refuse(const std::string &what)
 {
-    char kind[32] = {};
-    int address = 0, id = -1, times = -1;
-    if (std::sscanf(text.c_str(), "%d:%31[a-z-]:%d:%d", &address, kind, &id, &times) < 2 ||
-        address < 1 || address > vx46r::sim::max_address)
+    std::fprintf(stderr, "vx46r_sim: %s\n", what.c_str());
+    usage();
+    std::exit(2);
+}
+
+// A whole decimal number from lo to hi, the whole text and nothing else: "17abc" and
+// numbers that would wrap are no numbers.
+bool whole_number(const std::string &text, long long lo, long long hi, long long *out)
+{
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '+'))
         return false;
+    errno = 0;
+    char *end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || v < lo || v > hi)
+        return false;
+    *out = v;
+    return true;
+}
+
+int number_or_refuse(const std::string &text, long long lo, long long hi, const std::string &what)
+{
+    long long v = 0;
+    if (!whole_number(text, lo, hi, &v))
+        refuse(what + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not '" +
+               text + "'");
+    return static_cast<int>(v);
+}
+
+std::vector<std::string> split(const std::string &text, char at)
+{
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == at)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+constexpr int max_address = vx46r::sim::max_address;
+
+// "3:no-answer:300:1"
+Planned_Fault parse_fault(const std::string &text)
+{
+    const std::vector<std::string> part = split(text, ':');
+    if (part.size() < 2 || part.size() > 4)
+        refuse("--fault needs ADDRESS:KIND[:ID[:TIMES]], not '" + text + "'");
     using vx46r::sim::Fault_Kind;
-    const std::string k = kind;
-    Planned_Fault p{address, {}};
+    Planned_Fault p{number_or_refuse(part[0], 1, max_address, "the address of --fault"), {}};
+    const std::string &k = part[1];
     if (k == "no-answer")
         p.fault.kind = Fault_Kind::no_answer;
     else if (k == "malformed")
@@ -63,11 +114,28 @@ bool parse_fault(const std::string &text, Planned_Fault *out)
     else if (k == "stray")
         p.fault.kind = Fault_Kind::stray_bytes;
     else
+        refuse("--fault KIND is no-answer, malformed, out-of-range or stray, not '" + k + "'");
+    if (part.size() > 2 && part[2] != "-1")
+        p.fault.id = number_or_refuse(part[2], 0, vx46r::sim::parameter_id_count - 1, "the ID of --fault (or -1)");
+    if (part.size() > 3 && part[3] != "-1")
+        p.fault.times = number_or_refuse(part[3], 1, INT_MAX, "the TIMES of --fault (or -1)");
+    return p;
+}
+
+// --device serves a serial line: a terminal device, not a file that happens to open.
+bool names_no_terminal(const std::string &path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return false;   // not there (an adapter pulled out): the open says so, status 1
+    if (!S_ISCHR(st.st_mode))
+        return true;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    p.fault.id = id;
-    p.fault.times = times;
-    *out = p;
-    return true;
+    const bool tty = ::isatty(fd);
+    ::close(fd);
+    return !tty;
 }
 
 void print_frame(const vx46r::sim::Frame &f)
@@ -95,55 +163,46 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                usage();
-                std::exit(2);
-            }
+            if (i + 1 >= argc)
+                refuse(a + " needs a value");
             return argv[++i];
         };
         if (a == "--com") {
             // Only these are virtual ports; a negative number would publish nothing, unsaid.
-            const int com = std::atoi(value().c_str());
-            if (com < vx46r::ports::first_virtual_com || com > vx46r::ports::last_virtual_com) {
-                usage();
-                return 2;
-            }
-            options.publish_com = com;
+            options.publish_com = number_or_refuse(value(), vx46r::ports::first_virtual_com,
+                                                   vx46r::ports::last_virtual_com, "--com");
         } else if (a == "--device") {
             options.device = value();
+            if (names_no_terminal(options.device))
+                refuse("--device " + options.device + " is no serial device");
         } else if (a == "--unpaced") {
             options.paced = false;
         } else if (a == "--turnaround") {
-            options.turnaround = std::chrono::microseconds(std::atol(value().c_str()));
+            options.turnaround = std::chrono::microseconds(number_or_refuse(value(), 0, 60'000'000, "--turnaround"));
         } else if (a == "--identity") {
             identity = value();
         } else if (a == "--fault") {
-            Planned_Fault f;
-            if (!parse_fault(value(), &f)) {
-                usage();
-                return 2;
-            }
-            faults.push_back(f);
+            faults.push_back(parse_fault(value()));
         } else if (a == "--silent-after") {
-            int address = 0, answers = 0;
-            if (std::sscanf(value().c_str(), "%d:%d", &address, &answers) != 2 || address < 1 ||
-                address > vx46r::sim::max_address) {
-                usage();
-                return 2;
-            }
-            silences.emplace_back(address, answers);
+            const std::string v = value();
+            const std::vector<std::string> part = split(v, ':');
+            if (part.size() != 2)
+                refuse("--silent-after needs ADDRESS:N, not '" + v + "'");
+            silences.emplace_back(number_or_refuse(part[0], 1, max_address, "the address of --silent-after"),
+                                  number_or_refuse(part[1], 0, INT_MAX, "the N of --silent-after"));
         } else if (a == "--verbose") {
             verbose = true;
         } else if (a == "-h" || a == "--help") {
             usage();
             return 0;
+        } else if (a.rfind("-", 0) == 0) {
+            refuse("unknown option " + a);
         } else {
             const std::size_t eq = a.find('=');
-            const int address = std::atoi(a.substr(0, eq).c_str());
-            if (address < 1 || address > vx46r::sim::max_address) {
-                usage();
-                return 2;
-            }
+            const int address = number_or_refuse(a.substr(0, eq), 1, max_address, "a processor's address");
+            for (const auto &[taken, name] : processors)
+                if (taken == address)
+                    refuse("address " + std::to_string(address) + " given twice");
             processors.emplace_back(address, eq == std::string::npos ? "" : a.substr(eq + 1));
         }
     }

@@ -1,20 +1,28 @@
 // Arbitrary bytes arriving on the serial port, in pieces of arbitrary size, taken
 // through the receive callback and the answer decoder while Current_Device_Index
 // and Queried_Parameter_Id hold arbitrary values. The sanitizers catch any read or
-// write outside the store; the checks below catch a stored text that lost its
-// terminator or a slider position off its slider.
+// write outside the store. After every frame the decoder takes, the whole store is
+// compared byte for byte with what the parameter table says that frame may do: an
+// outstanding answer changes only the queried id's fields of the addressed slot (a
+// text, or the fields of the id's row when its encoding accepts the code, holding
+// that code and what it decodes to); any other frame changes nothing.
 //
 // Input layout: 4 bytes Current_Device_Index, 4 bytes Queried_Parameter_Id,
-// 1 byte of flags, then the line: each piece starts with a length byte.
+// 1 byte of flags, then the line: each piece starts with a length byte (below
+// 0xC0: 1 to 48 bytes; from 0xC0: 49 to 1057 bytes, past the input queue).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "Device_Serach_Connect.h"
 #include "Device_Store.h"
+#include "Parameter_Table.h"
 #include "RS485_Frame.h"
+#include "RS485_Parameter_Id.h"
 #include "RS485_Receive.h"
+#include "Wire_Encoding.h"
 #include "rs232.h"
 #include "rs232_test_seam.h"
 
@@ -44,12 +52,168 @@ struct Input {
     }
 };
 
-void require(bool ok)
+void require(bool ok, const char *what)
 {
     if (!ok) {
+        std::fprintf(stderr, "receive decoder: %s\n", what);
         std::abort();
     }
 }
+
+// ---- the store as the oracle expects it ------------------------------------
+
+struct Store {
+    Device_Info Devices[Max_Device_Address];
+    struct Device_Group_Setting Group;
+    Volume_Mute_Delay_Parameter Volume[Device_Slot_Count];
+    LC_HC_Filter_Parameter Crossover[Device_Slot_Count];
+    Compressor_Noise_Parameter Dynamics[Device_Slot_Count];
+    EQ_Filter_Parameter Bands[EQ_Band_Count][Device_Slot_Count];
+    uint32_t Device_Index;
+};
+
+Store Expected;
+
+void take_store(Store &s)
+{
+    std::memcpy(s.Devices, Device_Info_Table, sizeof s.Devices);
+    std::memcpy(&s.Group, &Device_Group_Setting, sizeof s.Group);
+    std::memcpy(s.Volume, Volume_Mute_Delay_Parameter_Table, sizeof s.Volume);
+    std::memcpy(s.Crossover, LC_HC_Filter_Parameter_Table, sizeof s.Crossover);
+    std::memcpy(s.Dynamics, Compressor_Noise_Parameter_Table, sizeof s.Dynamics);
+    for (uint32_t b = 0; b < EQ_Band_Count; b++) {
+        std::memcpy(s.Bands[b], EQ_Band_Parameter_Table[b], sizeof s.Bands[b]);
+    }
+    s.Device_Index = Current_Device_Index;
+}
+
+// Names the first part of the store that differs from the expected one.
+const char *store_difference()
+{
+    if (std::memcmp(Expected.Devices, Device_Info_Table, sizeof Expected.Devices) != 0) {
+        return "a device's texts changed that this frame may not change";
+    }
+    if (std::memcmp(&Expected.Group, &Device_Group_Setting, sizeof Expected.Group) != 0) {
+        return "the group changed";
+    }
+    if (std::memcmp(Expected.Volume, Volume_Mute_Delay_Parameter_Table, sizeof Expected.Volume) != 0 ||
+        std::memcmp(Expected.Crossover, LC_HC_Filter_Parameter_Table, sizeof Expected.Crossover) != 0 ||
+        std::memcmp(Expected.Dynamics, Compressor_Noise_Parameter_Table, sizeof Expected.Dynamics) != 0) {
+        return "a level, crossover or dynamics field is not what the frame allows";
+    }
+    for (uint32_t b = 0; b < EQ_Band_Count; b++) {
+        if (std::memcmp(Expected.Bands[b], EQ_Band_Parameter_Table[b], sizeof Expected.Bands[b]) != 0) {
+            return "an EQ band field is not what the frame allows";
+        }
+    }
+    if (Expected.Device_Index != Current_Device_Index) {
+        return "Current_Device_Index changed";
+    }
+    return nullptr;
+}
+
+// The expected copy of the record the row's fields live in.
+unsigned char *expected_record(const Parameter_Row &row, uint32_t band, uint32_t slot)
+{
+    switch (row.Block) {
+    case Volume_Mute_Delay_Block:
+        return reinterpret_cast<unsigned char *>(&Expected.Volume[slot]);
+    case LC_HC_Filter_Block:
+        return reinterpret_cast<unsigned char *>(&Expected.Crossover[slot]);
+    case Compressor_Noise_Block:
+        return reinterpret_cast<unsigned char *>(&Expected.Dynamics[slot]);
+    case EQ_Band_Block:
+        return reinterpret_cast<unsigned char *>(&Expected.Bands[band - 1][slot]);
+    }
+    return nullptr;
+}
+
+template <class T>
+void put(unsigned char *record, uint16_t field, T value)
+{
+    if (field != No_Field) {
+        std::memcpy(record + field, &value, sizeof value);
+    }
+}
+
+// What an accepted answer of `row` holds: the code as it came, the value it
+// decodes to in both value fields, that value as the number, its slider position.
+void expect_code(const Parameter_Row &row, uint32_t band, uint32_t slot, uint32_t code)
+{
+    unsigned char *record = expected_record(row, band, slot);
+    const double value = dbWire_Code_Decode(row.Encoding, code);
+    put(record, row.Code_Field, code);
+    put(record, row.Value_Field, value);
+    put(record, row.Value_Field_2, value);
+    if (row.Number_Field != No_Field) {
+        put(record, row.Number_Field, uint32_t(value));
+    }
+    if (row.Value_To_Position) {
+        put(record, row.Position_Field, row.Value_To_Position(value));
+    }
+}
+
+void expect_text(char (&text)[Device_Text_Length], const uint8_t (&data)[10])
+{
+    std::memcpy(text, data, sizeof data);
+    text[sizeof data] = '\0';
+}
+
+// The answer the decoder waits for, and the one alone it may store.
+bool outstanding(const RS485_Frame &f, uint32_t device, uint32_t id)
+{
+    const uint32_t frame_id = uint32_t(f.Frame_Parameter_Id[0]) << 8 | f.Frame_Parameter_Id[1];
+    return std::memcmp(f.Frame_Header, "RS485", 5) == 0 && f.Frame_Tail == 0x0A && device >= 1 &&
+           device <= Max_Device_Address && f.Frame_Address == device && f.Frame_CMD_Kind == 0xAA &&
+           frame_id == id && id <= Last_Queried_Parameter_Id;
+}
+
+// Returns whether the frame is an answer the decoder must accept.
+bool expect_frame(const RS485_Frame &f, uint32_t device, uint32_t id)
+{
+    if (!outstanding(f, device, id)) {
+        return false;
+    }
+    Device_Info &d = Expected.Devices[device - 1];
+    if (id == Device_Identity_Text_Id) {
+        expect_text(d.Device_Identity_Text, f.Frame_Data);
+        return true;
+    }
+    if (id == Device_Name_Id) {
+        expect_text(d.Device_Name, f.Frame_Data);
+        std::snprintf(d.Device_Label, sizeof d.Device_Label,
+                      d.Device_Changed_Mark == Changed_Mark_Value ? "** %s :: %d#" : "%s :: %d#", d.Device_Name,
+                      int(device));
+        return true;
+    }
+    uint32_t band = 0;
+    const Parameter_Row *row = pParameter_Row_Find(id, &band);
+    const uint8_t *c = f.Frame_Data;
+    const uint32_t code = uint32_t(c[0]) << 24 | uint32_t(c[1]) << 16 | uint32_t(c[2]) << 8 | c[3];
+    if (!row || !iWire_Code_Accepted(row->Encoding, code)) {
+        return false;
+    }
+    expect_code(*row, band, device, code);
+    return true;
+}
+
+// The receive callback with the oracle around it.
+void checked_receive(int port, int event_mask, void *data)
+{
+    const bool takes_frame = event_mask == LWRS_RECEIVE && GetInQLen(port) >= int(RS485_Frame_Length);
+    const uint32_t device = Current_Device_Index, id = Queried_Parameter_Id;
+    voidRS485_Com_Port_CallBack_Process(port, event_mask, data);
+    if (!takes_frame) {
+        require(store_difference() == nullptr, "the store changed without a frame");
+        return;
+    }
+    const bool accepted = expect_frame(RS485_RX_Frame, device, id);
+    const char *difference = store_difference();
+    require(difference == nullptr, difference);
+    require(Reply_Accepted_Flag == (accepted ? -1 : 0), "the answer's acceptance was reported wrong");
+}
+
+// ---- checks of the texts and positions that hold whatever came ---------------
 
 // What each text held before the input: 19 characters, the longest a buffer takes.
 char Full_Identity[Device_Text_Length];
@@ -59,9 +223,9 @@ char Full_Name[Device_Text_Length];
 // write is still the old one. Either way it stays a C string within its buffer.
 void check_text(const char (&text)[Device_Text_Length], const char (&before)[Device_Text_Length])
 {
-    require(std::memchr(text, 0, sizeof text) != nullptr);
+    require(std::memchr(text, 0, sizeof text) != nullptr, "a text lost its terminator");
     if (std::memcmp(text, before, sizeof text) != 0) {
-        require(std::memchr(text, 0, 11) != nullptr);
+        require(std::memchr(text, 0, 11) != nullptr, "a text is longer than ten bytes");
     }
 }
 
@@ -70,25 +234,30 @@ void check_texts()
     for (const Device_Info &d : Device_Info_Table) {
         check_text(d.Device_Identity_Text, Full_Identity);
         check_text(d.Device_Name, Full_Name);
-        require(std::memchr(d.Device_Label, 0, sizeof d.Device_Label) != nullptr);
+        require(std::memchr(d.Device_Label, 0, sizeof d.Device_Label) != nullptr, "a label lost its terminator");
     }
 }
 
 void check_slot(uint32_t slot)
 {
     const Volume_Mute_Delay_Parameter &v = Volume_Mute_Delay_Parameter_Table[slot];
-    require(v.Input_Volume_Slider_Index <= 500 && v.Output_Volume_Slider_Index <= 500);
-    require(v.Input_Volume_Code <= 1020 && v.Output_Volume_Code <= 1020);
+    require(v.Input_Volume_Slider_Index <= 500 && v.Output_Volume_Slider_Index <= 500, "a volume slider is off");
+    require(v.Input_Volume_Code <= 1020 && v.Output_Volume_Code <= 1020, "a volume code is off");
     const LC_HC_Filter_Parameter &x = LC_HC_Filter_Parameter_Table[slot];
-    require(x.LC_Filter_Slider_Index <= 240 && x.HC_Filter_Slider_Index <= 240);
-    require(x.LC_Filter_Type <= 8 && x.HC_Filter_Type <= 8);
+    require(x.LC_Filter_Slider_Index <= 240 && x.HC_Filter_Slider_Index <= 240, "a crossover slider is off");
+    require(x.LC_Filter_Type <= 8 && x.HC_Filter_Type <= 8, "a crossover type is off");
     const Compressor_Noise_Parameter &c = Compressor_Noise_Parameter_Table[slot];
-    require(c.Noise_Gate_Ratio_Index <= 380 && c.Compressor_Ratio_Index <= 380);
+    require(c.Noise_Gate_Ratio_Index <= 380 && c.Compressor_Ratio_Index <= 380, "a ratio slider is off");
     for (uint32_t b = 0; b < EQ_Band_Count; b++) {
         const EQ_Filter_Parameter &e = EQ_Band_Parameter_Table[b][slot];
-        require(e.EQ_Band_Filter_Type <= 14 && e.EQ_Band_State <= 1);
-        require(e.All_Pass_Q_Val == e.All_Pass_Q_Val_2);
+        require(e.EQ_Band_Filter_Type <= 14 && e.EQ_Band_State <= 1, "a band type or state is off");
+        require(e.All_Pass_Q_Val == e.All_Pass_Q_Val_2, "the all-pass Q twins differ");
     }
+}
+
+size_t piece_length(uint8_t b)
+{
+    return b < 0xC0 ? size_t(b) % 48 + 1 : 49 + size_t(b - 0xC0) * 16;
 }
 
 }  // namespace
@@ -102,8 +271,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     Full_Name[sizeof Full_Name - 1] = '\0';
     vx46r::serial::open_memory_port(fuzz_port);
     RS485_Com_Port_Number = fuzz_port;
-    InstallComCallback(fuzz_port, LWRS_RECEIVE, int(RS485_Frame_Length), Frame_Tail_Byte,
-                       voidRS485_Com_Port_CallBack_Process, nullptr);
+    InstallComCallback(fuzz_port, LWRS_RECEIVE, int(RS485_Frame_Length), Frame_Tail_Byte, checked_receive, nullptr);
     return 0;
 }
 
@@ -128,9 +296,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     Reply_Pending_Word = Reply_Pending;
     Query_Retry_Count = 0;
+    take_store(Expected);
 
     while (in.size > 0) {
-        size_t piece = size_t(in.byte()) % 48 + 1;
+        size_t piece = piece_length(in.byte());
         if (piece > in.size) {
             piece = in.size;
         }

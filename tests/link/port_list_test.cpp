@@ -3,9 +3,16 @@
 // rule, with the simulator published beside it).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <utility>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "Device_Serach_Connect.h"
@@ -288,6 +295,46 @@ TEST_F(Port_List, ListsAndOpensThePublishedSimulatorOnTheRealNumberRule)
     EXPECT_EQ(RS485_Com_Port_Number, 17);
     voidRS485_Com_Port_Open_Process();
     EXPECT_EQ(std::string(serial::port_device(17)), bus.port_path());
+    ports::reset_roots();
+}
+
+// The listing and the open of a virtual port run on the user-interface thread: a FIFO
+// or a device node in the port directory must hold up neither.
+TEST_F(Port_List, AFifoOrADeviceNodeInThePortDirectoryIsPassedOverAtOnce)
+{
+    vx46r::testing::temp_dir root;
+    const std::string pub = root.path() + "/pub";
+    ports::set_roots({root.path() + "/sys", root.path() + "/dev", pub});
+    sim::Bus_Options o;
+    o.paced = false;
+    o.publish_com = 19;
+    sim::Bus bus(o);
+    ASSERT_TRUE(bus.ok()) << bus.error();
+    ASSERT_EQ(::mkfifo((pub + "/COM17").c_str(), 0600), 0);
+    ::mknod((pub + "/COM18").c_str(), S_IFCHR | 0600, ::makedev(1, 3));   // needs CAP_MKNOD; a FIFO alone also shows it
+
+    // Should the listing block on the FIFO, a writer lets it go, after two seconds and
+    // from then on.
+    std::atomic<bool> done{false}, released{false};
+    std::thread guard([&] {
+        for (int i = 0; !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const int writer = i >= 200 ? ::open((pub + "/COM17").c_str(), O_WRONLY | O_NONBLOCK) : -1;
+            if (writer >= 0) {
+                released = true;
+                ::close(writer);
+            }
+        }
+    });
+    voidRS485_Com_Port_List_Initialize_Process();
+    const int open17 = OpenComConfig(17, "", 115200, 0, 8, 1, 512, 512);
+    const int open18 = OpenComConfig(18, "", 115200, 0, 8, 1, 512, 512);
+    done = true;
+    guard.join();
+    EXPECT_FALSE(released) << "the listing or an open blocked on the FIFO";
+    EXPECT_EQ(port_items(), (Items{{"COM19", 19}}));
+    EXPECT_EQ(open17, RS232_ERROR_NO_DEVICE);
+    EXPECT_EQ(open18, RS232_ERROR_NO_DEVICE);
     ports::reset_roots();
 }
 

@@ -164,6 +164,33 @@ TEST(DeviceGroup, AllThirtyTwoWithLongestNamesFitTheName)
     });
 }
 
+TEST(DeviceGroup, AnEditOfTheCurrentMemberReachesTheOthers)
+{
+    run_with_port([] {
+        for (uint32_t a : {2u, 5u, 9u, 12u})
+            put_online(a);
+        open_popup_on(5);
+        tick(2);
+        tick(9);
+        press_ok();
+        sent_frames();
+
+        const EQ_Band_Controls &band1 = EQ_Band_Control_Table[0];
+        ASSERT_TRUE(uitest::click(System_Main_Panel_Handle, band1.EQ_Active_Button)) << uitest::why();
+        ASSERT_TRUE(uitest::choose(System_Main_Panel_Handle, band1.EQ_Filter_Type_Ring, 1)) << uitest::why();
+        sent_frames();
+        uitest::clear_records();
+        ASSERT_TRUE(uitest::enter_number(System_Main_Panel_Handle, band1.EQ_Parametric_Gain_Control, 3.0))
+            << uitest::why();
+
+        // Band 1's Parametric gain is id 27; +3 dB is code 150.
+        EXPECT_EQ(sent_frames(), (std::vector<Set_Frame>{{5, 27, 150}, {2, 27, 150}, {9, 27, 150}}));
+        EXPECT_EQ(EQ1_Filter_Parameter_Table[2].Parametric_Gain_Code, 150u);
+        EXPECT_EQ(EQ1_Filter_Parameter_Table[9].Parametric_Gain_Code, 150u);
+        EXPECT_EQ(EQ1_Filter_Parameter_Table[12].Parametric_Gain_Code, 120u);
+    });
+}
+
 TEST(DeviceGroup, OnlyOKClosesThePopup)
 {
     run_with_port([] {

@@ -1,4 +1,9 @@
 // Plots by handle, cursors, annotations and axis ranges of the graph control.
+#include <QPixmap>
+#include <QWidget>
+#include <cmath>
+#include <limits>
+
 #include "test_panel.h"
 
 namespace vx46r::testing {
@@ -128,8 +133,30 @@ TEST_F(graph_test, AxisRangesChangeOnlyWhereAsked)
     // A logarithmic axis cannot start at or below zero; an empty range is no range.
     EXPECT_LT(SetAxisRange(panel, Curve, VAL_MANUAL, 0, 100, VAL_NO_CHANGE, 0, 0), 0);
     EXPECT_LT(SetAxisRange(panel, Curve, VAL_NO_CHANGE, 0, 0, VAL_MANUAL, 5, 5), 0);
+    // An endless axis has no grid to draw.
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    EXPECT_LT(SetAxisRange(panel, Curve, VAL_MANUAL, 20, inf, VAL_NO_CHANGE, 0, 0), 0);
+    EXPECT_LT(SetAxisRange(panel, Curve, VAL_MANUAL, nan, 100, VAL_NO_CHANGE, 0, 0), 0);
+    EXPECT_LT(SetAxisRange(panel, Curve, VAL_NO_CHANGE, 0, 0, VAL_MANUAL, -inf, 5), 0);
     EXPECT_EQ(g.xmin, 40);
+    EXPECT_EQ(g.xmax, 16000);
+    EXPECT_EQ(g.ymin, -30);
     EXPECT_EQ(g.ymax, 15);
+}
+
+// The grid of a logarithmic axis is drawn decade by decade; the widest and the
+// tiniest finite ranges must still end.
+TEST_F(graph_test, ALogAxisOfAnyFiniteRangeIsDrawn)
+{
+    const struct {
+        double lo, hi;
+    } ranges[] = {{5e-324, 20000}, {1e-300, 1e300}, {20, 1.7e308}};
+    for (const auto &r : ranges) {
+        ASSERT_EQ(SetAxisRange(panel, Curve, VAL_MANUAL, r.lo, r.hi, VAL_NO_CHANGE, 0, 0), 0) << r.lo;
+        QWidget *w = uitest::control(panel, Curve).widget;
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->grab().isNull()) << r.lo << " to " << r.hi;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Timer controls tick only while enabled, one interval after their last reset.
 #include <QTimer>
+#include <cmath>
 
 #include "test_panel.h"
 
@@ -108,7 +109,11 @@ TEST_F(timer_test, ANewIntervalCountsFromWhenItIsSet)
     double interval = 0;
     GetCtrlAttribute(panel, Tick, ATTR_INTERVAL, &interval);
     EXPECT_EQ(interval, 2.0);
-    EXPECT_LT(SetCtrlAttribute(panel, Tick, ATTR_INTERVAL, 0.0), 0);
+    // Too short an interval spins the event loop; too long outruns the timer's milliseconds.
+    for (double refused : {0.0, 1e-9, 1e300, std::nan("")})
+        EXPECT_LT(SetCtrlAttribute(panel, Tick, ATTR_INTERVAL, refused), 0) << refused;
+    GetCtrlAttribute(panel, Tick, ATTR_INTERVAL, &interval);
+    EXPECT_EQ(interval, 2.0);
 }
 
 int real_ticks = 0;

@@ -10,6 +10,8 @@
 #include "temp_files.h"
 #include "ui_app.h"
 #include "uir_parse.h"
+#include "ui_test.h"
+#include "userint.h"
 
 namespace vx46r::testing {
 namespace {
@@ -73,6 +75,17 @@ TEST(ResourceFormat, ATemplateIsPlacedOncePerInstance)
     EXPECT_EQ(t.instances[1].ids, (std::vector<int>{200, 201, 995}));
 }
 
+// The text, read as f.uir, is refused with an error holding `message`.
+void expect_refused(const std::string &text, const std::string &message, const std::string &what)
+{
+    try {
+        parse(text, "f.uir");
+        ADD_FAILURE() << what << ": no error";
+    } catch (const parse_error &e) {
+        EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << what << "\n got: " << e.what();
+    }
+}
+
 TEST(ResourceFormat, FaultsAreReportedWithFileAndLine)
 {
     const struct {
@@ -110,14 +123,89 @@ TEST(ResourceFormat, FaultsAreReportedWithFileAndLine)
         {"entry a kind does not take", "panel P resource=1 width=1 height=1 {\n    numeric N id=1 {\n        item \"x\"\n    }\n}\n",
          "f.uir:3: 'item' is no entry of a numeric"},
     };
-    for (const auto &c : cases) {
-        try {
-            parse(c.text, "f.uir");
-            ADD_FAILURE() << c.what << ": no error";
-        } catch (const parse_error &e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
-        }
-    }
+    for (const auto &c : cases)
+        expect_refused(c.text, c.message, c.what);
+}
+
+// Each number is read into an int, a loop bound or an allocation: one outside the range
+// of its use is refused as a malformed file, with the file, line and key.
+TEST(ResourceFormat, NumbersOutsideTheirRangeAreRefused)
+{
+    const auto in_panel = [](const std::string &line) {
+        return "panel P resource=1 width=100 height=100 {\n    " + line + "\n}\n";
+    };
+    const struct {
+        std::string text;
+        const char *message;
+    } cases[] = {
+        {in_panel("graph G id=1 xlog=1 xmin=20 xmax=inf"), "f.uir:2: 'xmax' needs a number, not 'inf'"},
+        {in_panel("graph G id=1 ymax=-inf"), "f.uir:2: 'ymax' needs a number, not '-inf'"},
+        {in_panel("graph G id=1 xdivisions=2147483647"), "f.uir:2: 'xdivisions' needs a whole number from 1 to 100, not '2147483647'"},
+        {in_panel("graph G id=1 ydivisions=1e8"), "f.uir:2: 'ydivisions' needs a whole number from 1 to 100, not '1e8'"},
+        {in_panel("graph G id=1 xmin=100 xmax=20"), "f.uir:2: 'xmin' must be below 'xmax'"},
+        {in_panel("table T id=1 rows=1e8"), "f.uir:2: 'rows' needs a whole number from 0 to 1000, not '1e8'"},
+        {in_panel("table T id=1 columns=0"), "f.uir:2: 'columns' needs a whole number from 1 to 100, not '0'"},
+        {in_panel("timer T id=1 interval=0"), "f.uir:2: 'interval' needs a number from 0.001 to 86400, not '0'"},
+        {in_panel("timer T id=1 interval=nan"), "f.uir:2: 'interval' needs a number, not 'nan'"},
+        {in_panel("timer T id=1 interval=-1"), "f.uir:2: 'interval' needs a number from 0.001 to 86400, not '-1'"},
+        {"panel P resource=1 width=2e9 height=100 {\n}\n", "f.uir:1: 'width' needs a whole number from 1 to 8192, not '2e9'"},
+        {"panel P resource=1e19 width=100 height=100 {\n}\n", "f.uir:1: 'resource' needs a whole number from 1 to 10000, not '1e19'"},
+        {"panel P resource=0 width=100 height=100 {\n}\n", "f.uir:1: 'resource' needs a whole number from 1 to 10000, not '0'"},
+        {in_panel("numeric N id=9.3e18"), "f.uir:2: 'id' needs a whole number from 0 to 1000000, not '9.3e18'"},
+        {in_panel("numeric N id=1.5"), "f.uir:2: 'id' needs a whole number from 0 to 1000000, not '1.5'"},
+        {in_panel("numeric N id=1 min=1e-400"), "f.uir:2: 'min' needs a number, not '1e-400'"},
+        {in_panel("numeric N id=1 min=5 max=1"), "f.uir:2: 'min' must not be above 'max'"},
+        {in_panel("numeric N id=1 min=2e9"), "f.uir:2: 'min' needs a number from -1000000000 to 1000000000, not '2e9'"},
+        {in_panel("numeric N id=1 incr=0"), "f.uir:2: 'incr' needs a number above 0 up to 1000000000, not '0'"},
+        {in_panel("numeric N id=1 precision=99"), "f.uir:2: 'precision' needs a whole number from 0 to 15, not '99'"},
+        {in_panel("numeric N id=1 left=1e10"), "f.uir:2: 'left' needs a whole number from -8192 to 8192, not '1e10'"},
+        {in_panel("numeric N id=1 dimmed=2"), "f.uir:2: 'dimmed' needs a whole number from 0 to 1, not '2'"},
+        {in_panel("numeric N id=1 color=0x1000000"), "f.uir:2: 'color' needs a whole number from 0x000000 to 0xFFFFFF, not '0x1000000'"},
+        {in_panel("numeric N id=1 color=0xFFFFFFFFFFFFFFFFFFFF"), "f.uir:2: 'color' needs a number, not '0xFFFFFFFFFFFFFFFFFFFF'"},
+        {in_panel("string S id=1 max_length=1e6"), "f.uir:2: 'max_length' needs a whole number from 0 to 32767, not '1e6'"},
+        {in_panel("textmsg M id=1 font_size=0"), "f.uir:2: 'font_size' needs a whole number from 1 to 200, not '0'"},
+        {in_panel("toggle B id=1 value=5"), "f.uir:2: 'value' needs a whole number from 0 to 1, not '5'"},
+        {in_panel("graph G id=1 {\n        cursor 1e300\n    }"), "f.uir:3: cursor needs a whole number from 1 to 1000, not '1e300'"},
+        {in_panel("graph G id=1 {\n        annotation nan\n    }"), "f.uir:3: annotation needs a whole number from 1 to 1000, not 'nan'"},
+        {in_panel("graph G id=1 {\n        cursor 1 x=inf\n    }"), "f.uir:3: 'x' needs a number, not 'inf'"},
+        {in_panel("tree T id=1 {\n        item \"a\" value=1e10\n    }"), "f.uir:3: 'value' needs a whole number from -1000000000 to 1000000000, not '1e10'"},
+        {in_panel("menubar B id=1 {\n        menu M id=2 {\n            item I id=-1\n        }\n    }"),
+         "f.uir:4: 'id' needs a whole number from 0 to 1000000, not '-1'"},
+        {"template T {\n    numeric N id=0 precision=99\n}\n" + in_panel("instance T id_base=10"),
+         "f.uir:5: 'precision' needs a whole number from 0 to 15, not '99'"},
+        {"template T {\n    numeric N id=0\n}\n" + in_panel("instance T id_base=inf"), "f.uir:5: 'id_base' needs a number, not 'inf'"},
+        {"template T {\n    numeric N id=0\n}\n" + in_panel("instance T id_base=10 {\n        set N left=99999\n    }"),
+         "f.uir:5: 'left' needs a whole number from -8192 to 8192, not '99999'"},
+    };
+    for (const auto &c : cases)
+        expect_refused(c.text, c.message, c.message);
+    // The ends of each range are in it.
+    EXPECT_NO_THROW(parse(in_panel("timer T id=1 interval=0.001") + "panel Q resource=2 width=8192 height=1 {\n"
+                          "    graph G id=1 xdivisions=100 xmin=-1e15 xmax=1e15 color=0xFFFFFF\n"
+                          "    table U id=2 rows=1000 columns=100 min=3 max=3\n}\n",
+                          "f.uir"));
+}
+
+// The build and the run read one parser: a number out of range stops both, and no
+// panel starts with it.
+TEST(ResourceFormat, ANumberOutOfRangeStopsTheGeneratorAndTheLoad)
+{
+    temp_dir dir;
+    const std::string file = dir.write("spin.uir", "panel P resource=1 width=100 height=100 {\n"
+                                                   "    timer Tick id=1 interval=0\n}\n");
+    const std::string message = "spin.uir:2: 'interval' needs a number from 0.001 to 86400, not '0'";
+    ui::ensure_application();
+    QProcess uirgen;
+    uirgen.start(QCoreApplication::applicationDirPath() + "/../tools/uirgen",
+                 {QString::fromStdString(file), QString::fromStdString(dir.path())});
+    ASSERT_TRUE(uirgen.waitForFinished(10000));
+    EXPECT_EQ(uirgen.exitCode(), 1);
+    EXPECT_NE(uirgen.readAllStandardError().toStdString().find(message), std::string::npos);
+
+    uitest::session s(uitest::session::own_callbacks_only);
+    EXPECT_EQ(LoadPanel(0, file.c_str(), 1), -1);
+    EXPECT_NE(uitest::last_load_error().find(message), std::string::npos) << uitest::last_load_error();
+    EXPECT_TRUE(uitest::panels().empty());
 }
 
 TEST(ResourceFormat, StringsKeepBackslashesAndDoubledQuotes)

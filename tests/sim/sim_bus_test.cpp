@@ -281,6 +281,25 @@ TEST(Sim_Bus_Device, ServesAGivenSerialDevice)
     ::close(master);
 }
 
+// A client that asks and never reads fills the line. Once it has gone, neither its
+// unread answers nor its unanswered queries reach the next client.
+TEST(Sim_Bus_Clients, WhatAClientLeftOnTheLineDoesNotReachTheNext)
+{
+    Bus bus(unpaced());
+    bus.add_processor(5);
+    {
+        Raw_Line first(bus.port_path());
+        ASSERT_TRUE(first.ok());
+        EXPECT_GT(first.flood(query_frame(5, Input_Volume_Id)), 20000u) << "the line took little";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    bus.set_code(5, Input_Volume_Id, 1234);   // any stale answer still says 900
+    Raw_Line next(bus.port_path());
+    next.write(query_frame(5, Input_Volume_Id));
+    EXPECT_EQ(next.read_frame(1000), bytes_of(value_frame(5, Input_Volume_Id, 1234)));
+    EXPECT_TRUE(next.read(1, 100).empty()) << "one query, one answer";
+}
+
 TEST(Sim_Bus_Unplug, TheFarEndSeesAHangUp)
 {
     Bus bus(unpaced());

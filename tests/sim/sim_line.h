@@ -61,6 +61,29 @@ public:
     }
     void write(const Frame_Bytes &f) const { write(bytes_of(f)); }
 
+    // A client that writes and never reads: the frame again and again until the line
+    // takes no more for 100 ms (the far side has stopped reading), `limit` bytes are out
+    // or half a second has passed.
+    std::size_t flood(const Frame_Bytes &f, std::size_t limit = 1 << 20) const
+    {
+        std::size_t done = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (done < limit && std::chrono::steady_clock::now() < deadline) {
+            const std::size_t at = done % f.size();
+            const ssize_t w = ::write(fd_, f.data() + at, f.size() - at);
+            if (w > 0) {
+                done += std::size_t(w);
+                continue;
+            }
+            if (w < 0 && errno == EINTR)
+                continue;
+            pollfd p{fd_, POLLOUT, 0};
+            if (w == 0 || errno != EAGAIN || ::poll(&p, 1, 100) <= 0)
+                break;
+        }
+        return done;
+    }
+
     // Up to `count` bytes, returning as soon as they are in or `timeout_ms` has passed.
     Bytes read(std::size_t count, int timeout_ms) const
     {

@@ -6,8 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <future>
+#include <optional>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -23,6 +27,23 @@ using namespace vx46r::sim;
 using namespace vx46r::sim::testing;
 
 namespace {
+
+// The variables a test unsets, put back as they were.
+struct Saved_Environment {
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    Saved_Environment()
+    {
+        for (const char *name : {"VX46R_PORT_DIR", "XDG_RUNTIME_DIR"}) {
+            const char *v = std::getenv(name);
+            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+    }
+    ~Saved_Environment()
+    {
+        for (const auto &[name, v] : saved)
+            v ? ::setenv(name.c_str(), v->c_str(), 1) : ::unsetenv(name.c_str());
+    }
+};
 
 // An empty device tree and a publish directory of the test's own, so neither the
 // PC's real ports nor a simulator someone runs beside the tests get in.
@@ -44,6 +65,87 @@ protected:
     }
     vx46r::testing::temp_dir dir;
     const std::string root = dir.path();
+};
+
+// vx46r_sim as run.sh starts it, publishing into `pub`; killed if a test leaves it running.
+class Sim_Program {
+public:
+    Sim_Program(const std::string &pub, const std::vector<std::string> &args)
+    {
+        int out[2], err[2];
+        if (::pipe(out) != 0 || ::pipe(err) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::dup2(err[1], 2);
+            ::close(out[0]);
+            ::close(err[0]);
+            ::setenv("VX46R_PORT_DIR", pub.c_str(), 1);
+            std::vector<char *> argv{const_cast<char *>("vx46r_sim")};
+            for (const std::string &a : args)
+                argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv("./vx46r_sim", argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        out_ = ::fdopen(out[0], "r");
+        err_ = ::fdopen(err[0], "r");
+    }
+    ~Sim_Program()
+    {
+        end();
+        for (FILE *f : {out_, err_})
+            if (f)
+                std::fclose(f);
+    }
+    Sim_Program(const Sim_Program &) = delete;
+    Sim_Program &operator=(const Sim_Program &) = delete;
+
+    std::string first_line()
+    {
+        char line[512] = {};
+        return out_ && std::fgets(line, sizeof line, out_) ? line : "";
+    }
+    // What it wrote to stderr; ends it first if it still runs.
+    std::string errors()
+    {
+        end();
+        std::string text;
+        char buf[512];
+        while (err_ && std::fgets(buf, sizeof buf, err_))
+            text += buf;
+        return text;
+    }
+    void signal(int sig) { ::kill(pid_, sig); }
+    // Its exit status once it has ended, -1 when it is still running after `ms`.
+    int exit_status_within(int ms)
+    {
+        int status = 0;
+        for (int waited = 0; waited <= ms; waited += 5) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            ::usleep(5000);
+        }
+        return -1;
+    }
+
+private:
+    void end()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    pid_t pid_ = -1;
+    FILE *out_ = nullptr;
+    FILE *err_ = nullptr;
 };
 
 TEST_F(Publish_Dir, ABusIsListedUnderAVirtualComWhileItLives)
@@ -119,27 +221,85 @@ TEST_F(Publish_Dir, OnlyAPrivateEntryNamingADeviceIsListed)
     EXPECT_EQ(ports::device_for_com(18), "") << "a path that is no device";
 }
 
+// The listing runs on the user-interface thread: an entry that is a FIFO or a device
+// node must not block it, and only a pseudo-terminal is believed as the device named.
+TEST_F(Publish_Dir, EntriesThatAreNoFilesOrNameNoTerminalAreNotListedAndNeverBlock)
+{
+    Bus bus(published(20));
+    ASSERT_TRUE(bus.ok()) << bus.error();
+    const std::string pub = root + "/pub";
+    ASSERT_EQ(::mkfifo((pub + "/COM17").c_str(), 0600), 0);
+    const bool node = ::mknod((pub + "/COM18").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;   // /dev/null's
+    ports::Published_Port not_a_terminal("/dev/null", 19);
+    ASSERT_TRUE(not_a_terminal.ok()) << not_a_terminal.error();
+
+    auto listing = std::async(std::launch::async, [] {
+        std::vector<int> coms;
+        for (const ports::Serial_Port &p : ports::list_serial_ports())
+            coms.push_back(p.com);
+        for (int com : {17, 18, 19})
+            if (!ports::device_for_com(com).empty())
+                coms.push_back(-com);
+        return coms;
+    });
+    if (listing.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+        ADD_FAILURE() << "the listing blocked";
+        ::close(::open((pub + "/COM17").c_str(), O_WRONLY | O_NONBLOCK));   // lets a blocked reader go
+    }
+    EXPECT_EQ(listing.get(), std::vector<int>{20});
+    if (!node)
+        GTEST_SKIP() << "no device node could be made here (needs CAP_MKNOD); the FIFO was checked";
+}
+
+// With no runtime directory the ports meet under the shared temporary directory. A
+// directory another user made first, under the name that once was ours or under our
+// prefix, neither stops publishing nor hides the ports.
+TEST_F(Publish_Dir, WithoutARuntimeDirectoryNoOtherUserCanTakeTheMeetingPlace)
+{
+    const std::string tmp = root + "/tmp";
+    ::mkdir(tmp.c_str(), 01777);
+    ports::set_roots({root + "/sys", root + "/dev", "", tmp});
+    Saved_Environment env;
+    ::unsetenv("VX46R_PORT_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const std::string uid = std::to_string(::getuid());
+    const std::string old_name = tmp + "/vx46r-ports-" + uid, decoy = tmp + "/vx46r-ports-" + uid + "-AAAAAA",
+                      open_to_all = tmp + "/vx46r-ports-" + uid + "-000000";
+    for (const std::string &d : {old_name, decoy, open_to_all})
+        ASSERT_EQ(::mkdir(d.c_str(), 0700), 0) << d;
+    ASSERT_EQ(::chmod(open_to_all.c_str(), 0777), 0);
+    if (::chown(old_name.c_str(), 4242, 4242) != 0 || ::chown(decoy.c_str(), 4242, 4242) != 0)
+        GTEST_SKIP() << "another user's directory needs root to make";
+    EXPECT_EQ(ports::publish_dir(), "") << "no place of ours yet";
+
+    Bus first(published(0));
+    ASSERT_TRUE(first.ok()) << first.error();
+    Bus second(published(0));
+    ASSERT_TRUE(second.ok()) << second.error();
+    const std::string place = ports::publish_dir();
+    EXPECT_EQ(place.rfind(tmp + "/vx46r-ports-" + uid + "-", 0), 0u) << place;
+    for (const std::string &d : {old_name, decoy, open_to_all})
+        EXPECT_NE(place, d);
+    struct stat st;
+    ASSERT_EQ(::lstat(place.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    const std::vector<ports::Serial_Port> found = ports::list_serial_ports();
+    ASSERT_EQ(found.size(), 2u) << "both publishers met in one place";
+    EXPECT_EQ(found[0].com, 17);
+    EXPECT_EQ(found[0].device, first.port_path());
+    EXPECT_EQ(found[1].com, 18);
+    EXPECT_EQ(found[1].device, second.port_path());
+}
+
 TEST_F(Publish_Dir, TheProgramPublishesItsProcessorsUntilItIsStopped)
 {
     // ctest runs the tests beside the program.
     ASSERT_EQ(::access("./vx46r_sim", X_OK), 0) << "run from the build's bin directory";
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
     const std::string pub = root + "/pub";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::setenv("VX46R_PORT_DIR", pub.c_str(), 1);
-        ::execl("./vx46r_sim", "vx46r_sim", "--unpaced", "4=Stage", "9", nullptr);
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    FILE *from = ::fdopen(out[0], "r");
-    char first_line[512] = {};
-    ASSERT_NE(std::fgets(first_line, sizeof first_line, from), nullptr);
-    EXPECT_EQ(std::string(first_line).rfind("vx46r_sim: COM17 (", 0), 0u) << first_line;
+    Sim_Program sim(pub, {"--unpaced", "4=Stage", "9"});
+    const std::string first_line = sim.first_line();
+    EXPECT_EQ(first_line.rfind("vx46r_sim: COM17 (", 0), 0u) << first_line;
 
     ports::set_roots({root + "/sys", root + "/dev", pub});
     const std::string device = ports::device_for_com(17);
@@ -156,51 +316,94 @@ TEST_F(Publish_Dir, TheProgramPublishesItsProcessorsUntilItIsStopped)
         EXPECT_TRUE(line.read_frame(100).empty()) << "only the addresses asked for";
     }
 
-    ::kill(child, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::fclose(from);
+    sim.signal(SIGTERM);
+    EXPECT_EQ(sim.exit_status_within(5000), 0);
     EXPECT_EQ(ports::device_for_com(17), "");
 }
 
-// A wrong number is refused at the start, not taken for some other port or processor.
-TEST_F(Publish_Dir, TheProgramRefusesNumbersOutsideTheirRanges)
+// SIGTERM and SIGINT stop it within a second whatever its client is doing: asking and
+// never reading (the line full), or waiting out a long turnaround.
+TEST_F(Publish_Dir, TheProgramStopsPromptlyWhateverItsClientDoes)
 {
     ASSERT_EQ(::access("./vx46r_sim", X_OK), 0) << "run from the build's bin directory";
-    const std::vector<std::vector<const char *>> cases = {
-        {"--com", "-3"}, {"--com", "16"}, {"--com", "21"},
-        {"--silent-after", "33:2"}, {"--silent-after", "0:2"},
-        {"--fault", "0:no-answer"}, {"33"},
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        bool flood;
+        int sig;
+    } cases[] = {
+        {"a client that never reads", {"--unpaced", "5"}, true, SIGTERM},
+        {"a client that never reads, paced", {"5"}, true, SIGINT},
+        {"a turnaround of 5 s", {"--turnaround", "5000000", "5"}, false, SIGTERM},
     };
     const std::string pub = root + "/pub";
-    for (const auto &args : cases) {
-        SCOPED_TRACE(std::string(args[0]) + (args.size() > 1 ? std::string(" ") + args[1] : ""));
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::setenv("VX46R_PORT_DIR", pub.c_str(), 1);
-            std::vector<char *> argv{const_cast<char *>("vx46r_sim"), const_cast<char *>("--unpaced")};
-            for (const char *a : args)
-                argv.push_back(const_cast<char *>(a));
-            argv.push_back(nullptr);
-            ::execv("./vx46r_sim", argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        pid_t ended = 0;
-        for (int i = 0; i < 200 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; ++i)
-            ::usleep(10000);
-        if (ended != child) {
-            ::kill(child, SIGTERM);
-            ::waitpid(child, &status, 0);
-            ADD_FAILURE() << "it started";
-            continue;
-        }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    ports::set_roots({root + "/sys", root + "/dev", pub});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim_Program sim(pub, c.args);
+        ASSERT_FALSE(sim.first_line().empty());
+        Raw_Line line(ports::device_for_com(17));
+        ASSERT_TRUE(line.ok());
+        if (c.flood)
+            line.flood(query_frame(5, Input_Volume_Id), 200000);
+        else
+            line.write(query_frame(5, Input_Volume_Id));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto asked = std::chrono::steady_clock::now();
+        sim.signal(c.sig);
+        EXPECT_EQ(sim.exit_status_within(1000), 0);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+        EXPECT_LT(took.count(), 1000);
+    }
+}
+
+// A bad command line is refused at the start with what is wrong, never taken for some
+// other port, processor or fault.
+TEST_F(Publish_Dir, TheProgramRefusesABadCommandLine)
+{
+    ASSERT_EQ(::access("./vx46r_sim", X_OK), 0) << "run from the build's bin directory";
+    const std::string file = dir.write("plain-file", "");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--com", "-3"}, "--com needs a whole number from 17 to 20, not '-3'"},
+        {{"--com", "16"}, "--com needs a whole number from 17 to 20, not '16'"},
+        {{"--com", "21"}, "not '21'"},
+        {{"--com", "17abc"}, "not '17abc'"},
+        {{"--com", "4294967313"}, "not '4294967313'"},   // COM17 once wrapped
+        {{"--com"}, "--com needs a value"},
+        {{"33"}, "a processor's address needs a whole number from 1 to 32, not '33'"},
+        {{"5abc"}, "not '5abc'"},
+        {{"5", "5=Stage"}, "address 5 given twice"},
+        {{"--fault", "0:no-answer"}, "the address of --fault needs a whole number from 1 to 32, not '0'"},
+        {{"--fault", "1:malformed:abc"}, "the ID of --fault (or -1) needs a whole number from 0 to 665, not 'abc'"},
+        {{"--fault", "1:no-answer:300:1:junk"}, "--fault needs ADDRESS:KIND[:ID[:TIMES]], not '1:no-answer:300:1:junk'"},
+        {{"--fault", "1:no-answer:300:x"}, "the TIMES of --fault (or -1) needs a whole number from 1 to"},
+        {{"--fault", "1:loud"}, "--fault KIND is no-answer, malformed, out-of-range or stray, not 'loud'"},
+        {{"--silent-after", "33:2"}, "the address of --silent-after needs a whole number from 1 to 32, not '33'"},
+        {{"--silent-after", "0:2"}, "not '0'"},
+        {{"--silent-after", "1:-5"}, "the N of --silent-after needs a whole number from 0 to"},
+        {{"--silent-after", "1"}, "--silent-after needs ADDRESS:N, not '1'"},
+        {{"--turnaround", "10abc"}, "--turnaround needs a whole number from 0 to 60000000, not '10abc'"},
+        {{"--turnaround", "99999999999999999999"}, "not '99999999999999999999'"},
+        {{"--device", file}, "--device " + file + " is no serial device"},
+        {{"--device", "/dev/null"}, "--device /dev/null is no serial device"},
+        {{"--bogus"}, "unknown option --bogus"},
+    };
+    const std::string pub = root + "/pub";
+    for (const auto &c : cases) {
+        std::string line;
+        for (const std::string &a : c.args)
+            line += a + " ";
+        SCOPED_TRACE(line);
+        std::vector<std::string> argv{"--unpaced"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Sim_Program sim(pub, argv);
+        EXPECT_EQ(sim.exit_status_within(1000), 2) << "-1: it started";
+        const std::string errors = sim.errors();
+        EXPECT_EQ(errors.rfind("vx46r_sim: ", 0), 0u) << errors;
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     }
     EXPECT_TRUE(ports::list_serial_ports().empty()) << "nothing was published";
 }
