@@ -437,6 +437,21 @@ TEST_F(Receive, NoSearchAddressRefusesEveryFrame)
     }
 }
 
+
+// After a search the chosen device is current and the last id asked was 0: a
+// frame that device sends unasked matches both, yet must not start a search
+// behind the closed popup (a query to address 1 and a new current device).
+TEST_F(Receive, AnAnswerOutsideASearchStartsNoSearch)
+{
+    Search_Flow_State = 0;
+    expect_query(Device_Identity_Text_Id);
+    serial::take_memory_port_output(test_port);
+    feed(text_answer(5, Device_Identity_Text_Id, "VX46R\0\0\0\0\0"));
+    EXPECT_STREQ(Device_Info_Table[device - 1].Device_Identity_Text, "VX46R");
+    EXPECT_TRUE(serial::take_memory_port_output(test_port).empty()) << "no query goes out";
+    EXPECT_EQ(Search_Flow_State, 0u);
+    EXPECT_EQ(Current_Device_Index, device);
+}
 TEST_F(Receive, NameAnswerSetsNameAndLabel)
 {
     expect_query(Device_Name_Id);
