@@ -3,10 +3,9 @@
 // value and code stored, four frames written to a pseudo-terminal (the simulated
 // bus on the far side), the band curve and the total curve recomputed and
 // replotted. The 1 ms pauses after each member are recorded by the test seam
-// instead of slept, and the drain polls never wait on a pseudo-terminal, so the
-// time is what the program itself spends. Goal: well under 200 us per event, for
-// the Parametric gain and for the types whose curves cost most to draw (General
-// band pass, Chebyshev).
+// instead of slept. Goal: well under 200 us per event of the program's own work,
+// for the Parametric gain and for the types whose curves cost most to draw
+// (General band pass, Chebyshev).
 //
 // A pseudo-terminal's output queue is modelled as a line at the port's rate, so
 // the whole event's real time is the line time of its four frames (about 6.9 ms
