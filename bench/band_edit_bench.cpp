@@ -8,10 +8,12 @@
 // (General band pass, Chebyshev).
 //
 // A pseudo-terminal's output queue is modelled as a line at the port's rate, so
-// the whole event's real time is the line time of its four frames (about 6.9 ms
-// at 115200 baud) and its CPU time mostly the drain polls, which the seam's Delay
-// does not sleep. The program's own work is what the application path and the
-// redraw with its plots measure.
+// events back to back take the line time of their four frames (about 6.9 ms at
+// 115200 baud). The event is timed from an idle line, without the sender's polls
+// of a busy output queue and without the pauses: this program links GetOutQLen
+// and Delay through wrappers (see bench/CMakeLists.txt) that take the time spent
+// in them out of the event's time. The application path and the redraw with its
+// plots split the rest into the program's two halves.
 //
 // Heap allocations are counted on the event's own thread while it runs:
 // "allocs_per_event" over every layer (the platform's widgets, graph model and
@@ -62,6 +64,57 @@ void operator delete(void *p) noexcept { std::free(p); }
 void operator delete[](void *p) noexcept { std::free(p); }
 void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+
+// Time the sender spends on a busy output queue (from the first poll that finds it
+// busy to the next poll that finds it empty, or to the write that follows when
+// the polls run out) and in pauses, taken out of the event's time; and time in
+// the port's writes, kept in it and shown beside it.
+namespace {
+std::chrono::steady_clock::duration waited{}, in_write{};
+bool draining = false;
+std::chrono::steady_clock::time_point drain_start;
+
+void drain_end(std::chrono::steady_clock::time_point at)
+{
+    if (draining)
+        waited += at - drain_start;
+    draining = false;
+}
+}  // namespace
+
+extern "C" int __real__Z10GetOutQLeni(int portNumber);
+extern "C" int __wrap__Z10GetOutQLeni(int portNumber)
+{
+    const auto asked = std::chrono::steady_clock::now();
+    const int queued = __real__Z10GetOutQLeni(portNumber);
+    if (queued > 0 && !draining) {
+        draining = true;
+        drain_start = asked;
+    } else if (queued <= 0) {
+        drain_end(std::chrono::steady_clock::now());
+    }
+    return queued;
+}
+
+extern "C" int __real__Z5Delayd(double seconds);
+extern "C" int __wrap__Z5Delayd(double seconds)
+{
+    const auto asked = std::chrono::steady_clock::now();
+    const int r = __real__Z5Delayd(seconds);
+    if (!draining)   // a drain's own pauses are in its window already
+        waited += std::chrono::steady_clock::now() - asked;
+    return r;
+}
+
+extern "C" int __real__Z6ComWrtiPKci(int portNumber, const char *buffer, int count);
+extern "C" int __wrap__Z6ComWrtiPKci(int portNumber, const char *buffer, int count)
+{
+    const auto asked = std::chrono::steady_clock::now();
+    drain_end(asked);
+    const int written = __real__Z6ComWrtiPKci(portNumber, buffer, count);
+    in_write += std::chrono::steady_clock::now() - asked;
+    return written;
+}
 
 namespace {
 
@@ -141,12 +194,21 @@ void BM_Band_Parameter_Value_Changed_Group_Of_Four(benchmark::State &state)
     long events = 0;
     allocations = 0;
     double value = 0.0;
+    std::chrono::steady_clock::duration waited_in_all{};
     for (auto _ : state) {
         value = next_value(d, value);   // every position of the drag is a change
         SetCtrlVal(System_Main_Panel_Handle, control, value);
+        while (GetOutQLen(port) > 0)   // the last event's frames off the line
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        waited = {};
+        draining = false;
+        const auto start = std::chrono::steady_clock::now();
         counting = true;
         iEQ_Band_Parameter_CallBack_Process(1, d.entry, control, EVENT_VAL_CHANGED, 0, 0);
         counting = false;
+        const auto event = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(event - waited).count());
+        waited_in_all += waited;
         ++events;
         if (events % 4096 == 0) {
             state.PauseTiming();
@@ -155,6 +217,11 @@ void BM_Band_Parameter_Value_Changed_Group_Of_Four(benchmark::State &state)
         }
     }
     state.counters["allocs_per_event"] = double(allocations.load()) / double(events);
+    state.counters["writes_us_per_event"] =
+        std::chrono::duration<double, std::micro>(in_write).count() / double(events);
+    in_write = {};
+    state.counters["waits_us_per_event"] =
+        std::chrono::duration<double, std::micro>(waited_in_all).count() / double(events);
     // The last member's processor holds the last value sent: the frames went out.
     const uint32_t last_code = uiParameter_Code_Read(Band_Parameter_Rows[d.parameter], 1, current);
     bool arrived = false;
@@ -165,7 +232,11 @@ void BM_Band_Parameter_Value_Changed_Group_Of_Four(benchmark::State &state)
     }
     state.counters["last_frame_arrived"] = arrived ? 1 : 0;
 }
-BENCHMARK(BM_Band_Parameter_Value_Changed_Group_Of_Four)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_Band_Parameter_Value_Changed_Group_Of_Four)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000);   // each event starts on an idle line
 
 // The same event's application work with no platform call: store and encode, the
 // three group copies, the band's curve and the total row.

@@ -112,7 +112,8 @@ void state_and_curve_update(const Crossover_Block &b)
         return;
     }
     set_block_dimmed(b, 0);
-    // A type beyond the nine (never from an editor or the decoder) draws flat.
+    // A type beyond the nine (never from an editor or the decoder) must not index past
+    // the generators: it is drawn as Butterworth 48 dB/oct.
     const uint32_t type = r.*b.Type <= Linkwitz_Riley_48dB ? r.*b.Type : uint32_t(ButterWorth_48dB);
     b.Generators[type](r.*b.Freq_Hz_Val, EQ_Graph_Block_Freq_Response_Y_Axis_Data[b.Graph_Block][slot]);
     voidEQ_Graph_Block_Curve_Replot_Process(b.Graph_Block, r.*b.Freq_Hz_Val, 0.0);

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -599,10 +600,11 @@ int SetActiveCtrl(int panel, int control)
 int DisplayImageFile(int panel, int control, const char *fileName)
 {
     return on_control(panel, control, is_picture, [&](control_state &c) -> int {
-        // A file that is missing or cannot be read leaves the picture as it was.
+        // A file that is missing, cannot be read or holds no image leaves the picture
+        // as it was.
         const std::string name = fileName ? fileName : "";
-        const QFileInfo file(QString::fromStdString(resolve_path(name)));
-        if (!file.isFile() || !file.isReadable())
+        const QString path = QString::fromStdString(resolve_path(name));
+        if (!QFileInfo(path).isFile() || !QImageReader(path).canRead())
             return UIE_FAILED;
         c.image = name;
         sync_widget(c);

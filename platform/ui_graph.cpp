@@ -10,6 +10,8 @@ namespace vx46r::ui {
 
 namespace {
 
+constexpr double cursor_point_radius = 3.5;
+
 QColor rgb(int c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
 QString axis_text(double v)
@@ -201,14 +203,31 @@ void graph_widget::paintEvent(QPaintEvent *)
 
     for (const auto &[number, c] : model_.cursors) {
         (void)number;
-        double px = map_x(c.x, a), py = map_y(c.y, a);
+        const double px = map_x(c.x, a);
         p.setPen(QPen(rgb(c.color), 1, Qt::DashLine));
         p.drawLine(QPointF(px, a.top()), QPointF(px, a.bottom()));
+    }
+    p.setClipping(false);
+    p.setPen(palette().mid().color());
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(a);
+
+    // A cursor at the axis's end (a crossover at 20 Hz or 20 kHz) shows its whole
+    // point over the frame; one beyond the range shows none.
+    p.setClipRect(a.adjusted(-cursor_point_radius - 1, -cursor_point_radius - 1, cursor_point_radius + 1,
+                             cursor_point_radius + 1));
+    for (const auto &[number, c] : model_.cursors) {
+        (void)number;
+        const QPointF at(map_x(c.x, a), map_y(c.y, a));
+        if (!a.adjusted(-0.5, -0.5, 0.5, 0.5).contains(at))
+            continue;
         p.setPen(QPen(rgb(c.color), 1));
         p.setBrush(rgb(c.color));
-        p.drawEllipse(QPointF(px, py), 3.5, 3.5);
+        p.drawEllipse(at, cursor_point_radius, cursor_point_radius);
     }
+
     // A backing of the plot's colour keeps a label readable over a filled curve.
+    p.setClipRect(a);
     QColor backing = rgb(model_.plot_color);
     backing.setAlpha(200);
     for (const auto &[number, box] : annotation_label_rects()) {
@@ -217,10 +236,6 @@ void graph_widget::paintEvent(QPaintEvent *)
         p.setPen(rgb(an.color));
         p.drawText(box, Qt::AlignCenter, QString::fromStdString(an.text));
     }
-    p.setClipping(false);
-    p.setPen(palette().mid().color());
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(a);
 }
 
 }  // namespace vx46r::ui

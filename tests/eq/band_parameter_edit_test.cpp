@@ -120,7 +120,7 @@ TEST_F(BandParameterEdit, AnotherEventOrAControlTheHandlerDoesNotKnowChangesNoth
     // Peaking's handler does not know the Parametric Q, nor band 2's handler band 1's.
     EQ1_FT2_Parameter_CallBack(main_panel(), q, EVENT_COMMIT, nullptr, 0, 0);
     EQ2_FT1_Parameter_CallBack(main_panel(), q, EVENT_COMMIT, nullptr, 0, 0);
-    // Entries whose types have no handler yet know no control at all.
+    // Nor does the handler of another type.
     EQ1_FT3_Parameter_CallBack(main_panel(), q, EVENT_COMMIT, nullptr, 0, 0);
     EXPECT_EQ(sent(), frames{});
     EXPECT_EQ(std::memcmp(&stored, &band_record(1, 5), sizeof stored), 0);

@@ -11,6 +11,7 @@
 #include "Parameter_Table.h"
 #include "RS485_Parameter_Id.h"
 #include "ops_fixture.h"
+#include "paste_order_check.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ bool same_blocks(uint32_t a, uint32_t b)
     return same;
 }
 
-std::vector<uint32_t> ids_of(const std::vector<Set_Frame> &frames, std::size_t from, std::size_t count)
+std::vector<uint32_t> ids_of(const std::vector<Set_Frame> &frames)
 {
     std::vector<uint32_t> ids;
-    for (std::size_t i = from; i < from + count && i < frames.size(); ++i)
-        ids.push_back(frames[i].id);
+    for (const Set_Frame &f : frames)
+        ids.push_back(f.id);
     return ids;
 }
 
@@ -139,28 +140,9 @@ TEST(CopyPaste, PasteSendsEveryParameterOfTheSourceInPasteOrder)
         EXPECT_EQ(frames[1], (Set_Frame{5, 2, 0}));
         EXPECT_EQ(frames[2], (Set_Frame{5, 12, 0xFFFF0000u}));
         EXPECT_EQ(frames[3], (Set_Frame{5, 11, 0}));
-        EXPECT_EQ(ids_of(frames, 4, 8), (std::vector<uint32_t>{10, 662, 6, 5, 4, 9, 8, 7}));
-        EXPECT_EQ(ids_of(frames, 12, 3), (std::vector<uint32_t>{24, 25, 26}));
-        EXPECT_EQ(ids_of(frames, 74, 2), (std::vector<uint32_t>{23, 22}));
-        EXPECT_EQ(ids_of(frames, 588, 3), (std::vector<uint32_t>{600, 601, 602}));
-        EXPECT_EQ(ids_of(frames, 650, 15), (std::vector<uint32_t>{599, 598, 15, 13, 14, 16, 17, 18, 19, 20, 21,
-                                                                  3, 2, 12, 11}));
-        // Every band the same way: the types' values, kinds after them, type and state last.
-        for (uint32_t band = 2; band <= 10; ++band)
-            for (std::size_t k = 0; k < 64; ++k)
-                EXPECT_EQ(frames[12 + 64 * (band - 1) + k].id, frames[12 + k].id + 64 * (band - 1));
-        EXPECT_EQ(ids_of(frames, 12 + 11, 5), (std::vector<uint32_t>{22 + 14, 22 + 15, 22 + 16, 22 + 17, 22 + 13}));
-        EXPECT_EQ(ids_of(frames, 12 + 45, 7), (std::vector<uint32_t>{22 + 48, 22 + 49, 22 + 50, 22 + 51, 22 + 52,
-                                                                     22 + 53, 22 + 47}));
-
-        std::map<uint32_t, int> times;
-        for (std::size_t i = 4; i < frames.size(); ++i) {
-            ++times[frames[i].id];
+        expect_paste_order(ids_of(frames));
+        for (std::size_t i = 4; i < frames.size(); ++i)
             EXPECT_EQ(frames[i].value, source.at(frames[i].id)) << "frame " << i + 1 << " " << frames[i];
-        }
-        EXPECT_EQ(times.size(), 661u);
-        for (const auto &[id, n] : times)
-            EXPECT_EQ(n, 1) << id;
 
         const std::vector<double> &pauses = uitest::delays();
         ASSERT_EQ(pauses.size(), 665u);

@@ -8,6 +8,7 @@
 #include "../link/search_fixture.h"
 #include "EQ_Band_Editor.h"
 #include "Parameter_Table.h"
+#include "paste_order_check.h"
 
 namespace {
 
@@ -92,15 +93,21 @@ TEST_F(EndToEnd, PasteAfterASearchGivesTheTargetTheSourcesSettings)
         EXPECT_EQ(frames[1], (Wire_Frame{2, 2, 0}));
         EXPECT_EQ(frames[2], (Wire_Frame{2, 12, 0xFFFF0000u}));
         EXPECT_EQ(frames[3], (Wire_Frame{2, 11, 0}));
-        for (std::size_t i = 4; i < frames.size(); ++i) {
+        std::vector<uint32_t> ids;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            ids.push_back(uint32_t(frames[i].id));
             EXPECT_EQ(frames[i].address, 2) << i;
-            EXPECT_EQ(frames[i].value, own_code(uint32_t(frames[i].id), 1)) << "frame " << i + 1;
+            if (i >= 4)
+                EXPECT_EQ(frames[i].value, own_code(uint32_t(frames[i].id), 1)) << "frame " << i + 1;
         }
+        expect_paste_order(ids);
         const sim::Processor_State source = bus->processor(1);
         const sim::Processor_State target = bus->processor(2);
         for (int id = 2; id <= 662; ++id)
             EXPECT_EQ(target.codes[id], source.codes[id]) << "id " << id;
         EXPECT_EQ(target.name, "Balcony");
+        // A paste sends no save command.
+        EXPECT_EQ(target.saves, 0);
     });
 }
 

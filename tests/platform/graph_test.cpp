@@ -1,10 +1,12 @@
 // Plots by handle, cursors, annotations and axis ranges of the graph control.
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <cmath>
 #include <limits>
 
 #include "test_panel.h"
+#include "ui_graph.h"
 
 namespace vx46r::testing {
 namespace {
@@ -156,6 +158,39 @@ TEST_F(graph_test, ALogAxisOfAnyFiniteRangeIsDrawn)
         QWidget *w = uitest::control(panel, Curve).widget;
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(w->grab().isNull()) << r.lo << " to " << r.hi;
+    }
+}
+
+// A cursor's point at either end of the axis is drawn whole, over the frame; a
+// cursor beyond the axis shows no point in the margin.
+TEST_F(graph_test, ACursorAtTheAxisEndShowsItsWholePoint)
+{
+    auto *g = dynamic_cast<ui::graph_widget *>(uitest::control(panel, Curve).widget);
+    ASSERT_NE(g, nullptr);
+    const QRectF a = g->plot_area();
+    const auto orange_near = [&](double x0, double x1, double y) {
+        const QImage img = g->grab().toImage();
+        for (int x = int(std::floor(x0)); x <= int(std::ceil(x1)); ++x)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QColor c = img.pixelColor(x, int(std::lround(y)) + dy);
+                if (c.red() > 200 && c.green() > 90 && c.green() < 170 && c.blue() < 60)
+                    return true;
+            }
+        return false;
+    };
+    const double y0 = a.top() + a.height() * 15.0 / 45.0;   // 0 on a -30..15 axis
+    struct {
+        double x;
+        double margin_from, margin_to;   // widget x range outside the plot area
+        bool seen;
+    } cases[] = {
+        {20, a.left() - 3.5, a.left() - 1.5, true},
+        {20000, a.right() + 1.5, a.right() + 3.5, true},
+        {10, a.left() - 3.5, a.left() - 1.5, false},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(SetGraphCursor(panel, Curve, 1, c.x, 0), 0);
+        EXPECT_EQ(orange_near(c.margin_from, c.margin_to, y0), c.seen) << "cursor at " << c.x << " Hz";
     }
 }
 

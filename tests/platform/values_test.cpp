@@ -147,8 +147,10 @@ TEST_F(values_test, AttributesReadBackAsWritten)
 TEST_F(values_test, AnImageFileThatIsNotThereLeavesThePictureAsItWas)
 {
     ASSERT_EQ(DisplayImageFile(panel, Icon, "ICO\\Notch.ico"), 0);
-    for (const char *missing : {"ICO\\No Such Icon.ico", "ICO", ""})
-        EXPECT_EQ(DisplayImageFile(panel, Icon, missing), UIE_FAILED) << missing;
+    const temp_dir dir;
+    const std::string not_an_image = dir.write("Notch.ico", "not an icon\n");
+    for (const std::string &bad : {std::string("ICO\\No Such Icon.ico"), std::string("ICO"), std::string(), not_an_image})
+        EXPECT_EQ(DisplayImageFile(panel, Icon, bad.c_str()), UIE_FAILED) << bad;
     EXPECT_EQ(control(panel, Icon).image, "ICO\\Notch.ico");
 }
 
