@@ -114,32 +114,37 @@ public:
             s.prepend('+');
         return s;
     }
-    double valueFromText(const QString &text) const override
-    {
-        QString t = text;
-        t.remove(prefix()).remove(suffix());
-        t = t.trimmed();
-        if (t.startsWith('+'))
-            t.remove(0, 1);
-        return QLocale::c().toDouble(t);
-    }
+    double valueFromText(const QString &text) const override { return QLocale::c().toDouble(number_text(text)); }
     QValidator::State validate(QString &text, int &) const override
     {
-        QString t = text;
-        t.remove(prefix()).remove(suffix());
-        t = t.trimmed();
-        if (t.isEmpty() || t == "-" || t == "+" || t == "." || t == "-." || t == "+.")
+        const QString t = number_text(text);
+        if (t.isEmpty() || t == "-" || t == "." || t == "-.")
             return QValidator::Intermediate;
-        if (t.startsWith('+'))
-            t.remove(0, 1);
         bool ok = false;
-        QLocale::c().toDouble(t, &ok);
+        const double v = QLocale::c().toDouble(t, &ok);
         if (!ok && (t.endsWith('e') || t.endsWith('E') || t.endsWith("e-") || t.endsWith("E-")))
             return QValidator::Intermediate;
-        return ok ? QValidator::Acceptable : QValidator::Invalid;
+        if (!ok)
+            return QValidator::Invalid;
+        // A number beyond the control's range may still be on its way to one inside it;
+        // entered as it stands, it is not reported and the control shows its value again.
+        return v < minimum() || v > maximum() ? QValidator::Intermediate : QValidator::Acceptable;
     }
 
 private:
+    // The number without unit or a leading "+"; the minus sign the panels print
+    // (U+2212) is a minus, also typed on its own before the digits.
+    QString number_text(const QString &text) const
+    {
+        QString t = text;
+        t.remove(prefix()).remove(suffix());
+        t = t.trimmed();
+        t.replace(QChar(0x2212), '-');
+        if (t.startsWith('+'))
+            t.remove(0, 1);
+        return t;
+    }
+
     const control_state &c_;
 };
 
@@ -386,6 +391,12 @@ QWidget *make_widget(control_state &c, const uir::control &src, QWidget *canvas)
         if (!c.unit.empty())
             b->setSuffix(" " + qs(c.unit));
         b->setAccelerated(true);
+        if (a.flag("indicator")) {
+            // Shows what the program writes; the user neither types nor steps it.
+            b->setReadOnly(true);
+            b->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            b->setFocusPolicy(Qt::NoFocus);
+        }
         w = b;
         break;
     }
@@ -581,6 +592,7 @@ std::unique_ptr<control_state> make_control(const uir::control &src, panel_state
         c->incr = a.number("incr", 1);
         c->precision = a.integer("precision", 2);
         c->show_plus = a.flag("show_plus");
+        c->indicator = a.flag("indicator");
         c->unit = a.text("unit");
         c->number = a.number("value", std::clamp(0.0, c->min, c->max));
         break;
@@ -943,8 +955,13 @@ void user_commit(control_state &c) { dispatch_control(c, EVENT_COMMIT, 0, 0); }
 
 void user_set_number(control_state &c, double v)
 {
-    // As the widget does: a user cannot enter a value beyond the control's range.
-    c.number = std::clamp(v, c.min, c.max);
+    // As the widget does: a value beyond the control's range is not reported, and the
+    // control shows the value it had.
+    if (!(v >= c.min && v <= c.max)) {
+        sync_widget(c);
+        return;
+    }
+    c.number = v;
     sync_widget(c);
     dispatch_control(c, EVENT_COMMIT, 0, 0);
 }

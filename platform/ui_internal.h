@@ -95,6 +95,7 @@ struct control_state {
     double min = -1e300, max = 1e300, incr = 1;
     int precision = 2;
     bool show_plus = false;
+    bool indicator = false;           // numeric that only shows a value
     std::string unit;
     int on = 0;
     std::string on_text, off_text;

@@ -132,6 +132,10 @@ bool enter_number(int panel, int control, double value)
     ui::control_state *c = reachable(panel, control, {kind::numeric}, "typed into");
     if (!c)
         return false;
+    if (c->indicator) {
+        refuse(c->name + " (" + where(panel, control) + ") is an indicator");
+        return false;
+    }
     ui::user_set_number(*c, value);
     return true;
 }

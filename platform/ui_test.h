@@ -42,7 +42,7 @@ void end();   // discards every panel, empties the registry, seam off, records c
 
 bool press(int panel, int control);                          // command button: commit
 bool click(int panel, int control);                          // toggle, picture button: flip and commit; command: commit
-bool enter_number(int panel, int control, double value);     // numeric: type, Enter (held at its range, as the widget does)
+bool enter_number(int panel, int control, double value);     // numeric: type, Enter (beyond its range: not reported, as the widget does)
 bool enter_text(int panel, int control, const std::string &text);   // string: type, Enter
 bool choose(int panel, int control, int index);              // ring or list entry (0-based)
 // Slider: EVENT_VAL_CHANGED at each position (0-based indexes), then EVENT_COMMIT.

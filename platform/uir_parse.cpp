@@ -146,7 +146,7 @@ const std::set<std::string> common_keys = {"id", "left", "top", "width", "height
                                            "dimmed", "visible", "color", "text_color", "tip"};
 
 const std::map<std::string, std::set<std::string>> kind_keys = {
-    {"numeric", {"value", "min", "max", "incr", "precision", "show_plus", "unit"}},
+    {"numeric", {"value", "min", "max", "incr", "precision", "show_plus", "unit", "indicator"}},
     {"ring", {"index"}},
     {"listbox", {"index"}},
     {"slider", {"index", "vertical", "show_value"}},
@@ -223,6 +223,7 @@ const number_rule number_rules[] = {
     {"", "dimmed", boolean},
     {"", "visible", boolean},
     {"", "show_plus", boolean},
+    {"", "indicator", boolean},
     {"", "vertical", boolean},
     {"", "show_value", boolean},
     {"", "xlog", boolean},

@@ -76,6 +76,9 @@ TEST(LevelEditor, OutOfRangeOrUnchangedSendsNothing)
         for (double typed : {-90.5, 12.5}) {
             commit_value(Input_Volume_Numeric, typed);
             EXPECT_EQ(ctl(Input_Volume_Numeric).number, -3.0) << typed;
+            // Typed by the user into the box itself: the same, the box never holds its limit.
+            ACT(enter_number(System_Main_Panel_Handle, Input_Volume_Numeric, typed * 4));
+            EXPECT_EQ(ctl(Input_Volume_Numeric).number, -3.0) << typed * 4;
         }
         commit_index(Output_Volume_Slider, 501);
         EXPECT_EQ(ctl(Output_Volume_Slider).index, 120);

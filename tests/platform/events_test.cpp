@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -116,8 +117,8 @@ TEST_F(test_panel, UserActionsRaiseExactlyTheirEvents)
     const std::vector<action_case> cases = {
         {"numeric entered", [](auto &s, int p) { return s.enter_number(p, Gain, 3.5); },
          {{0, Gain, EVENT_COMMIT, 0, 0}}, [&](int p) { return value(p, Gain) == 3.5; }},
-        {"numeric beyond its range is held at the range", [](auto &s, int p) { return s.enter_number(p, Gain, 99); },
-         {{0, Gain, EVENT_COMMIT, 0, 0}}, [&](int p) { return value(p, Gain) == 12; }},
+        {"numeric beyond its range is not reported and keeps its value", [](auto &s, int p) { return s.enter_number(p, Gain, 99); },
+         {}, [&](int p) { return value(p, Gain) == 3.5; }},
         {"ring choice", [](auto &s, int p) { return s.choose(p, Kind, 2); },
          {{0, Kind, EVENT_COMMIT, 0, 0}}, [&](int p) { return value(p, Kind) == 30; }},
         {"list choice", [](auto &s, int p) { return s.choose(p, Ports, 1); },
@@ -175,6 +176,7 @@ TEST_F(test_panel, ActionsAUserCannotTakeAreRefused)
         {"slider position out of range", [&] { return s.drag_slider(panel, Freq, {1, 4}); }, "no entry 4"},
         {"dimmed tree item", [&] { return s.choose_tree_item(panel, Devices, 1); }, "dimmed"},
         {"cell outside the table", [&] { return s.edit_cell(panel, Coeffs, MakePoint(3, 1), 1); }, "no cell"},
+        {"indicator", [&] { return s.enter_number(panel, Meter, 5); }, "indicator"},
         {"dimmed menu item", [&] { return s.choose_menu_item(panel, Test_Off); }, "dimmed"},
         {"panel not shown", [&] { return s.press(popup, 1); }, "not shown"},
         {"panel behind a popup", [&] { InstallPopup(popup); return s.click(panel, Mute); }, "behind popup"},
@@ -190,6 +192,28 @@ TEST_F(test_panel, ActionsAUserCannotTakeAreRefused)
     EXPECT_EQ(calls(), (std::vector<call>{{popup, 1, EVENT_COMMIT, 0, 0}}));
 }
 
+// Selects a spin box's text, types over it key by key and presses Enter.
+bool type_into(QWidget *box, const char *text)
+{
+    auto *edit = box->findChild<QLineEdit *>();
+    if (!edit)
+        return false;
+    edit->selectAll();
+    for (const QChar ch : QString::fromUtf8(text)) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(box, &key);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+    return true;
+}
+
+QString shown_text(QWidget *box)
+{
+    auto *edit = box->findChild<QLineEdit *>();
+    return edit ? edit->text() : QString();
+}
+
 // The same events when the user works the real widgets.
 TEST_F(test_panel, RealWidgetsRaiseTheSameEvents)
 {
@@ -198,6 +222,16 @@ TEST_F(test_panel, RealWidgetsRaiseTheSameEvents)
     const std::vector<action_case> cases = {
         {"spin box value", [&](auto &, int) { static_cast<QDoubleSpinBox *>(widget(Gain))->setValue(2.5); return true; },
          {{0, Gain, EVENT_COMMIT, 0, 0}}, [](int p) { return control(p, Gain).number == 2.5; }},
+        // Typed and entered: beyond the range (-12 to 12) nothing is reported and the box
+        // shows its value again; the minus the panels print is a minus.
+        {"spin box typed beyond its range", [&](auto &, int) { return type_into(widget(Gain), "50"); }, {},
+         [&](int p) { return control(p, Gain).number == 2.5 && shown_text(widget(Gain)) == "2.5"; }},
+        {"spin box typed below its range", [&](auto &, int) { return type_into(widget(Gain), "-13"); }, {},
+         [&](int p) { return control(p, Gain).number == 2.5 && shown_text(widget(Gain)) == "2.5"; }},
+        {"indicator typed into", [&](auto &, int) { return type_into(widget(Meter), "50"); }, {},
+         [&](int p) { return control(p, Meter).number == 0 && shown_text(widget(Meter)) == "0"; }},
+        {"spin box typed with a printed minus", [&](auto &, int) { return type_into(widget(Gain), "\u22126"); },
+         {{0, Gain, EVENT_COMMIT, 0, 0}}, [](int p) { return control(p, Gain).number == -6; }},
         {"combo box choice", [&](auto &, int) { emit static_cast<QComboBox *>(widget(Kind))->activated(0); return true; },
          {{0, Kind, EVENT_COMMIT, 0, 0}}, [](int p) { return control(p, Kind).index == 0; }},
         {"list row", [&](auto &, int) { static_cast<QListWidget *>(widget(Ports))->setCurrentRow(1); return true; },

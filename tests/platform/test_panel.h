@@ -51,6 +51,7 @@ panel Test_Panel resource=1 width=700 height=500 title="Test" callback=Test_Pane
         annotation 1 text="LC"
     }
     textbox Log id=16 left=420 top=340
+    numeric Meter id=17 left=10 top=470 min=0 max=100 precision=0 indicator=1 callback=Test_Ctrl_CallBack
     menubar Test_Bar id=1 callback=Test_Menu_CallBack {
         menu Test_File id=2 label="File" {
             item Test_Save id=3 label="Save"
@@ -67,7 +68,7 @@ panel Popup_Panel resource=2 width=200 height=100 callback=Test_Panel_CallBack {
 
 // Ids of the test panel's controls.
 enum {
-    Gain = 1, Kind, Ports, Freq, Mute, Go, Online, Name, Status, Polarity, Icon, Coeffs, Devices, Tick, Curve, Log
+    Gain = 1, Kind, Ports, Freq, Mute, Go, Online, Name, Status, Polarity, Icon, Coeffs, Devices, Tick, Curve, Log, Meter
 };
 enum { Test_Save = 3, Test_Exit = 5, Test_Off = 6 };
 
