@@ -55,6 +55,24 @@ TEST_F(Ranges, BothEndsAreTakenAndTheValuesBeyondAreRefused)
     }
 }
 
+// A user types into the box itself, which takes nothing beyond its own limits: every
+// box must admit its parameter's whole accepted range.
+TEST_F(Ranges, EveryBoxAdmitsItsParametersWholeRange)
+{
+    for (const Param &p : all_params) {
+        if (p.read != Read::Number)
+            continue;
+        const Range_Ends &e = ends_of(p.range);
+        for (uint32_t band : {1u, 10u}) {
+            double low = 0, high = 0;
+            GetCtrlAttribute(main_panel(), id_of(band, p.role), ATTR_MIN_VALUE, &low);
+            GetCtrlAttribute(main_panel(), id_of(band, p.role), ATTR_MAX_VALUE, &high);
+            EXPECT_LE(low, e.low) << p.name << " band " << band;
+            EXPECT_GE(high, e.high) << p.name << " band " << band;
+        }
+    }
+}
+
 TEST_F(Ranges, TheBandPassWidthStopsAtTenWhereTheLowPassQGoesOnToSixteen)
 {
     put_online(1);
