@@ -43,6 +43,12 @@ const Band_Role Band_IIR_Coefficient_Controls[] = {
 
 }  // namespace
 
+void voidEQ_Graph_Cursor_Color_Read_Process(int panel)
+{
+    for (int k = 1; k <= EQ_Graph_Cursor_Count; ++k)
+        GetCursorAttribute(panel, EQ_Graph, k, ATTR_CURSOR_COLOR, &EQ_Graph_Cursor_Color[k - 1]);
+}
+
 void voidMainPanel_Control_Init_Configure_Process(void)
 {
     for (const EQ_Band_Controls &band : EQ_Band_Control_Table)
@@ -122,10 +128,7 @@ int WinMain(void *instance, void *previousInstance, char *commandLine, int showM
         std::exit(0);
     }
 
-    for (int k = 1; k <= EQ_Graph_Cursor_Count; ++k)
-        GetCursorAttribute(System_Main_Panel_Handle, EQ_Graph, k, ATTR_CURSOR_COLOR,
-                           &EQ_Graph_Cursor_Color[k - 1]);
-
+    voidEQ_Graph_Cursor_Color_Read_Process(System_Main_Panel_Handle);
     voidMainPanel_Control_Init_Configure_Process();
     voidSystem_Device_List_Initialize_Process();
     voidSystem_Control_Parameter_Reset();

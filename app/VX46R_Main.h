@@ -24,6 +24,10 @@ int WinMain(void *instance, void *previousInstance, char *commandLine, int showM
 // Steps of the numeric controls that the resource cannot express exactly.
 void voidMainPanel_Control_Init_Configure_Process(void);
 
+// Reads the colours of EQ_Graph's cursors into EQ_Graph_Cursor_Color: each curve is
+// drawn in its own cursor's colour.
+void voidEQ_Graph_Cursor_Color_Read_Process(int panel);
+
 // The main window's close box (and the menu's Exit): closes the open port, ends the loop.
 int System_Main_Panel_Callback_Function(int panel, int event, void *callbackData, int eventData1,
                                         int eventData2);

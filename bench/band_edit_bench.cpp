@@ -154,8 +154,7 @@ struct Band_Edit_Setup {
         System_Main_Panel_Handle = LoadPanel(0, "VX46R.uir", System_Main_Panel);
         if (System_Main_Panel_Handle <= 0 || !bus.ok())
             return;
-        for (int k = 1; k <= EQ_Graph_Cursor_Count; ++k)
-            GetCursorAttribute(System_Main_Panel_Handle, EQ_Graph, k, ATTR_CURSOR_COLOR, &EQ_Graph_Cursor_Color[k - 1]);
+        voidEQ_Graph_Cursor_Color_Read_Process(System_Main_Panel_Handle);
         voidSystem_Device_List_Initialize_Process();
         voidSystem_Control_Parameter_Reset();
         for (int k = 0; k < 4; ++k) {

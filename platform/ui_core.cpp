@@ -391,7 +391,7 @@ QWidget *make_widget(control_state &c, const uir::control &src, QWidget *canvas)
         if (!c.unit.empty())
             b->setSuffix(" " + qs(c.unit));
         b->setAccelerated(true);
-        if (a.flag("indicator")) {
+        if (c.indicator) {
             // Shows what the program writes; the user neither types nor steps it.
             b->setReadOnly(true);
             b->setButtonSymbols(QAbstractSpinBox::NoButtons);

@@ -27,8 +27,7 @@ protected:
         ASSERT_GT(panel_, 0) << uitest::last_load_error();
         System_Main_Panel_Handle = panel_;
         // As start-up does: the curves take their cursors' colours.
-        for (int c = 0; c < EQ_Graph_Cursor_Count; ++c)
-            GetCursorAttribute(panel_, EQ_Graph, c + 1, ATTR_CURSOR_COLOR, &EQ_Graph_Cursor_Color[c]);
+        voidEQ_Graph_Cursor_Color_Read_Process(panel_);
         slot_ = GetParam();
         Current_Device_Index = slot_;
         LC_HC_Filter_Parameter_Table[slot_].LC_Filter_State = 1;

@@ -62,9 +62,7 @@ protected:
         ASSERT_GT(Device_Connect_Panel_Handle, 0) << vx46r::uitest::last_load_error();
         ASSERT_GT(Device_Group_Reset_Panel_Handle, 0) << vx46r::uitest::last_load_error();
         // What start-up does before the main panel appears.
-        for (int k = 1; k <= EQ_Graph_Cursor_Count; ++k)
-            GetCursorAttribute(System_Main_Panel_Handle, EQ_Graph, k, ATTR_CURSOR_COLOR,
-                               &EQ_Graph_Cursor_Color[k - 1]);
+        voidEQ_Graph_Cursor_Color_Read_Process(System_Main_Panel_Handle);
         voidMainPanel_Control_Init_Configure_Process();
         voidSystem_Device_List_Initialize_Process();
         voidSystem_Control_Parameter_Reset();
