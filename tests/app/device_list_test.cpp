@@ -6,7 +6,7 @@
 
 #include "Device_List.h"
 #include "Device_Store.h"
-#include "EQ_Type_Control_Group.h"
+#include "EQ_Filter_Type_Parameters.h"
 #include "RS485_Com_Port.h"
 #include "Response_Curves.h"
 #include "VX46R_Main.h"

@@ -7,7 +7,7 @@
 
 #include "Device_Store.h"
 #include "EQ_Filter_Type.h"
-#include "EQ_Type_Control_Group.h"
+#include "EQ_Filter_Type_Parameters.h"
 #include "Response_Curves.h"
 #include "VX46R_uir.h"
 #include "application_run.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Device_Store.h"
-#include "EQ_Type_Control_Group.h"
+#include "EQ_Filter_Type_Parameters.h"
 #include "RS485_Frame.h"
 #include "VX46R_Main.h"
 #include "VX46R_uir.h"

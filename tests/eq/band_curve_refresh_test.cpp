@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "EQ_Band_Response.h"
-#include "EQ_Type_Control_Group.h"
+#include "EQ_Filter_Type_Parameters.h"
 #include "editor_fixture.h"
 
 namespace {

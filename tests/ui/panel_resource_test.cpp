@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Compressor_Noise_Process.h"
-#include "EQ_Type_Control_Group.h"
+#include "EQ_Filter_Type_Parameters.h"
 #include "Freq_Response.h"
 #include "Volume_Delay_Process.h"
 #include "VX46R_uir.h"

@@ -8,12 +8,12 @@
 
 #include "EQ_Band_Editor.h"
 #include "EQ_Band_Response.h"
-#include "eq2_fixture.h"
+#include "filter_type_fixture.h"
 
 
 namespace {
 
-using namespace eq2;
+using namespace filter_types;
 using Row = std::vector<double>;
 
 Row row_of(uint32_t band, uint32_t slot)

@@ -1,4 +1,4 @@
-#include "EQ_Type_Control_Group.h"
+#include "EQ_Filter_Type_Parameters.h"
 
 #include <cstddef>
 

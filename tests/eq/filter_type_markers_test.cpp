@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "EQ_Band_Editor.h"
-#include "eq2_fixture.h"
+#include "filter_type_fixture.h"
 
 namespace {
 
-using namespace eq2;
+using namespace filter_types;
 
 class Markers : public Fixture {
 protected:
