@@ -308,8 +308,9 @@ TEST(StartUp, OpensOnNoDeviceWithEveryBandOffAndAFlatTotal)
                 for (uint32_t k = 0; k < group.count; ++k) {
                     const control_state &s = control(main, c.*(group.roles[k]));
                     EXPECT_EQ(s.visible, type == 0) << "band " << band << " " << s.name;
-                    if (type == 0)
+                    if (type == 0) {
                         EXPECT_TRUE(s.dimmed) << "band " << band << " " << s.name;
+                    }
                 }
             }
         }

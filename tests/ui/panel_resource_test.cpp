@@ -125,8 +125,9 @@ TEST(PanelResource, MenuBarHasEveryItemOfTheDispatch)
                 separators.insert(i.id);
             else
                 items[i.id] = i.name;
-            if (!i.separator)
+            if (!i.separator) {
                 EXPECT_EQ(i.callback, "Menu_Bar_CallBack") << i.name;
+            }
         }
     const std::map<int, std::string> expected = {
         {3, "Menu_Save_All_Devices"},      {4, "Menu_Save_Device"},           {6, "Menu_Exit"},
