@@ -137,23 +137,19 @@ struct Dynamics_Edit {
 const double Threshold_Gap_dB = 21.0;
 const double Gate_Lowest_dB = -135.0;
 
-#define BY_VALUE(control) {control, Read_Double_Value, 0, 0, Read_Double_Value}
-#define BY_POSITION(control, mirror) {control, Read_Slider_Index, 0, mirror, Read_Double_Value}
-#define BY_RATIO(control, mirror) {control, Read_Double_Value, 0, mirror, Read_Slider_Index}
-
 // In the order the refresh writes them.
 const Dynamics_Edit Dynamics_Edits[] = {
-    {{Level_Offset_Id, BY_VALUE(Level_Offset_Numeric)}, No_Rule},
-    {{Noise_Gate_Threshold_Id, BY_VALUE(Noise_Gate_Threshold_Numeric)}, Gate_Below_Compressor},
-    {{Noise_Gate_Ratio_Id, BY_POSITION(Noise_Gate_Ratio_Slider, Noise_Gate_Ratio_Numeric)}, No_Rule},
-    {{Noise_Gate_Ratio_Id, BY_RATIO(Noise_Gate_Ratio_Numeric, Noise_Gate_Ratio_Slider)}, No_Rule},
-    {{Compressor_Threshold_Id, BY_VALUE(Compressor_Threshold_Numeric)}, Compressor_Above_Gate},
-    {{Time_Value_1_Id, BY_VALUE(Time_Value_1_Numeric)}, Time_1_Raises_Time_2},
-    {{Time_Value_2_Id, BY_VALUE(Time_Value_2_Numeric)}, Time_2_Not_Below_Time_1},
-    {{Time_Value_3_Id, BY_VALUE(Time_Value_3_Numeric)}, No_Rule},
-    {{Compressor_Ratio_Id, BY_POSITION(Compressor_Ratio_Slider, Compressor_Ratio_Numeric)}, No_Rule},
-    {{Compressor_Ratio_Id, BY_RATIO(Compressor_Ratio_Numeric, Compressor_Ratio_Slider)}, No_Rule},
-    {{Knee_Id, BY_VALUE(Knee_Numeric)}, No_Rule},
+    {{Level_Offset_Id, Block_Numeric_Control(Level_Offset_Numeric)}, No_Rule},
+    {{Noise_Gate_Threshold_Id, Block_Numeric_Control(Noise_Gate_Threshold_Numeric)}, Gate_Below_Compressor},
+    {{Noise_Gate_Ratio_Id, Block_Slider_Control(Noise_Gate_Ratio_Slider, Noise_Gate_Ratio_Numeric)}, No_Rule},
+    {{Noise_Gate_Ratio_Id, Block_Numeric_Control(Noise_Gate_Ratio_Numeric, Noise_Gate_Ratio_Slider)}, No_Rule},
+    {{Compressor_Threshold_Id, Block_Numeric_Control(Compressor_Threshold_Numeric)}, Compressor_Above_Gate},
+    {{Time_Value_1_Id, Block_Numeric_Control(Time_Value_1_Numeric)}, Time_1_Raises_Time_2},
+    {{Time_Value_2_Id, Block_Numeric_Control(Time_Value_2_Numeric)}, Time_2_Not_Below_Time_1},
+    {{Time_Value_3_Id, Block_Numeric_Control(Time_Value_3_Numeric)}, No_Rule},
+    {{Compressor_Ratio_Id, Block_Slider_Control(Compressor_Ratio_Slider, Compressor_Ratio_Numeric)}, No_Rule},
+    {{Compressor_Ratio_Id, Block_Numeric_Control(Compressor_Ratio_Numeric, Compressor_Ratio_Slider)}, No_Rule},
+    {{Knee_Id, Block_Numeric_Control(Knee_Numeric)}, No_Rule},
 };
 
 const Dynamics_Edit *find_edit(int control)

@@ -26,11 +26,6 @@ struct Crossover_Block {
     Block_Edit_Control Edits[4];               // on/off first
 };
 
-#define BY_FLAG(control) {control, Read_Integer_Value, 0, 0, Read_Integer_Value}
-#define BY_RING(control) {control, Read_Ring_Index, 0, 0, Read_Ring_Index}
-#define BY_POSITION(control, mirror) {control, Read_Slider_Index, 0, mirror, Read_Double_Value}
-#define BY_VALUE(control, mirror) {control, Read_Double_Value, 0, mirror, Read_Slider_Index}
-
 const Crossover_Block LC_Block = {
     EQ_Graph_LC_Block,
     &LC_HC_Filter_Parameter::LC_Filter_State, &LC_HC_Filter_Parameter::LC_Filter_Type,
@@ -38,10 +33,10 @@ const Crossover_Block LC_Block = {
     LC_Filter_Response_Generator_Table,
     LC_Filter_State_Button, LC_Filter_Type_Ring, LC_Filter_Freq_Slider, LC_Filter_Freq_Numeric,
     LC_Filter_Decoration,
-    {{LC_Filter_State_Id, BY_FLAG(LC_Filter_State_Button)},
-     {LC_Filter_Type_Id, BY_RING(LC_Filter_Type_Ring)},
-     {LC_Filter_Freq_Id, BY_POSITION(LC_Filter_Freq_Slider, LC_Filter_Freq_Numeric)},
-     {LC_Filter_Freq_Id, BY_VALUE(LC_Filter_Freq_Numeric, LC_Filter_Freq_Slider)}},
+    {{LC_Filter_State_Id, Block_Flag_Control(LC_Filter_State_Button)},
+     {LC_Filter_Type_Id, Block_Ring_Control(LC_Filter_Type_Ring)},
+     {LC_Filter_Freq_Id, Block_Slider_Control(LC_Filter_Freq_Slider, LC_Filter_Freq_Numeric)},
+     {LC_Filter_Freq_Id, Block_Numeric_Control(LC_Filter_Freq_Numeric, LC_Filter_Freq_Slider)}},
 };
 
 const Crossover_Block HC_Block = {
@@ -51,10 +46,10 @@ const Crossover_Block HC_Block = {
     HC_Filter_Response_Generator_Table,
     HC_Filter_State_Button, HC_Filter_Type_Ring, HC_Filter_Freq_Slider, HC_Filter_Freq_Numeric,
     HC_Filter_Decoration,
-    {{HC_Filter_State_Id, BY_FLAG(HC_Filter_State_Button)},
-     {HC_Filter_Type_Id, BY_RING(HC_Filter_Type_Ring)},
-     {HC_Filter_Freq_Id, BY_POSITION(HC_Filter_Freq_Slider, HC_Filter_Freq_Numeric)},
-     {HC_Filter_Freq_Id, BY_VALUE(HC_Filter_Freq_Numeric, HC_Filter_Freq_Slider)}},
+    {{HC_Filter_State_Id, Block_Flag_Control(HC_Filter_State_Button)},
+     {HC_Filter_Type_Id, Block_Ring_Control(HC_Filter_Type_Ring)},
+     {HC_Filter_Freq_Id, Block_Slider_Control(HC_Filter_Freq_Slider, HC_Filter_Freq_Numeric)},
+     {HC_Filter_Freq_Id, Block_Numeric_Control(HC_Filter_Freq_Numeric, HC_Filter_Freq_Slider)}},
 };
 
 void set_block_dimmed(const Crossover_Block &b, int dimmed)

@@ -19,26 +19,22 @@ static const char *pcPolarity_Icon_File(uint32_t polarity)
 
 namespace {
 
-#define BY_VALUE(control, mirror, mirror_read) {control, Read_Double_Value, 0, mirror, mirror_read}
-#define BY_POSITION(control, mirror) {control, Read_Slider_Index, 0, mirror, Read_Double_Value}
-#define BY_FLAG(control) {control, Read_Integer_Value, 0, 0, Read_Integer_Value}
-
 // Each twin shows what the other stored: the numeric the slider's level, the
 // slider the position of the typed level.
 // In the order the refresh writes them.
 const Block_Edit_Control Input_Controls[] = {
-    {Input_Mute_Id, BY_FLAG(Input_Mute_Button)},
-    {Input_Volume_Id, BY_POSITION(Input_Volume_Slider, Input_Volume_Numeric)},
-    {Input_Volume_Id, BY_VALUE(Input_Volume_Numeric, Input_Volume_Slider, Read_Slider_Index)},
+    {Input_Mute_Id, Block_Flag_Control(Input_Mute_Button)},
+    {Input_Volume_Id, Block_Slider_Control(Input_Volume_Slider, Input_Volume_Numeric)},
+    {Input_Volume_Id, Block_Numeric_Control(Input_Volume_Numeric, Input_Volume_Slider)},
 };
 const Block_Edit_Control Output_Controls[] = {
-    {Output_Mute_Id, BY_FLAG(Output_Mute_Button)},
-    {Output_Volume_Id, BY_POSITION(Output_Volume_Slider, Output_Volume_Numeric)},
-    {Output_Volume_Id, BY_VALUE(Output_Volume_Numeric, Output_Volume_Slider, Read_Slider_Index)},
+    {Output_Mute_Id, Block_Flag_Control(Output_Mute_Button)},
+    {Output_Volume_Id, Block_Slider_Control(Output_Volume_Slider, Output_Volume_Numeric)},
+    {Output_Volume_Id, Block_Numeric_Control(Output_Volume_Numeric, Output_Volume_Slider)},
 };
-const Block_Edit_Control Polarity_Toggle = {Output_Polarity_Id, BY_FLAG(Output_Polarity_Toggle)};
+const Block_Edit_Control Polarity_Toggle = {Output_Polarity_Id, Block_Flag_Control(Output_Polarity_Toggle)};
 const Block_Edit_Control Delay_Controls[] = {
-    {Delay_Id, BY_VALUE(Delay_Numeric, 0, Read_Double_Value)},
+    {Delay_Id, Block_Numeric_Control(Delay_Numeric)},
 };
 
 int level_edit(const Block_Edit_Control *table, uint32_t count, int control, int event)
