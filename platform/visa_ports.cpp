@@ -231,6 +231,13 @@ std::string publish_dir()
     return publish_dir_of(roots_now());
 }
 
+std::string private_place(std::string *error)
+{
+    if (const char *run = std::getenv("XDG_RUNTIME_DIR"); run && *run && private_dir(run))
+        return run;
+    return make_fallback(roots_now().tmp, error);
+}
+
 std::vector<Serial_Port> list_serial_ports()
 {
     const Roots r = roots_now();

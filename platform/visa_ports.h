@@ -42,6 +42,13 @@ void reset_roots();
 // there is none yet.
 std::string publish_dir();
 
+// A directory of this user's own, closed to others, for what the program keeps private
+// (its one-copy lock): $XDG_RUNTIME_DIR when it is such a directory, else the meeting
+// place of publish_dir() under the temporary directory (made when there is none).
+// Never $TMPDIR, so every copy of one user finds the same place. "" with *error set
+// when there is none.
+std::string private_place(std::string *error);
+
 // Every port present now, in ascending COM number.
 std::vector<Serial_Port> list_serial_ports();
 // The device of COM n, "" when it is not present.
