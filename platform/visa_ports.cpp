@@ -307,6 +307,13 @@ Published_Port::Published_Port(const std::string &device, int com)
             ::close(fd);
             continue;
         }
+        // The listing's rule: another user's entry is not believed, so it is neither
+        // written nor removed, and an entry of ours must be closed to others to count.
+        if (st.st_uid != ::getuid()) {
+            error_ = "COM" + std::to_string(n) + " is taken by another user's entry " + path;
+            ::close(fd);
+            continue;
+        }
         struct flock lk;
         std::memset(&lk, 0, sizeof lk);
         lk.l_type = F_WRLCK;
@@ -317,7 +324,7 @@ Published_Port::Published_Port(const std::string &device, int com)
             continue;
         }
         const std::string text = device + "\n";
-        if (::ftruncate(fd, 0) != 0 ||
+        if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 ||
             ::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
             error_ = "cannot write " + path;
             ::close(fd);
