@@ -73,6 +73,24 @@ bool hardware_present(const Roots &r, const std::string &name, const Kind &kind)
     return exists(r.dev + "/" + name);
 }
 
+// The kernel's console may be a serial line; frames written there would land in the
+// system's console, so it is no port of ours. The file lists every console device.
+std::vector<std::string> active_consoles(const Roots &r)
+{
+    std::vector<std::string> names;
+    std::string name;
+    for (const char ch : read_first_line(r.sys + "/class/tty/console/active") + " ") {
+        if (ch == ' ' || ch == '\t') {
+            if (!name.empty())
+                names.push_back(name);
+            name.clear();
+        } else {
+            name += ch;
+        }
+    }
+    return names;
+}
+
 std::string entry_path(const std::string &dir, int com)
 {
     return dir + "/COM" + std::to_string(com);
@@ -242,10 +260,12 @@ std::vector<Serial_Port> list_serial_ports()
 {
     const Roots r = roots_now();
     std::vector<Serial_Port> found;
+    const std::vector<std::string> consoles = active_consoles(r);
     for (const Kind &kind : kinds) {
         for (int i = 0; i < kind.count; ++i) {
             const std::string name = kind.prefix + std::to_string(i);
-            if (hardware_present(r, name, kind))
+            if (hardware_present(r, name, kind) &&
+                std::find(consoles.begin(), consoles.end(), name) == consoles.end())
                 found.push_back({kind.first_com + i, r.dev + "/" + name, name});
         }
     }

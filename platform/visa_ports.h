@@ -8,6 +8,7 @@
 //   COM5  to COM12  USB serial adapters ttyUSB0 to ttyUSB7
 //   COM13 to COM16  USB modem-class adapters ttyACM0 to ttyACM3
 //   COM17 to COM20  virtual ports published by the simulator
+// The kernel's active console is never listed, whatever its number.
 // A number follows from the kernel's device name alone, so it stays while the device
 // stays plugged in and comes back the same for the same devices on every start.
 #pragma once
