@@ -221,6 +221,73 @@ TEST_F(Publish_Dir, OnlyAPrivateEntryNamingADeviceIsListed)
     EXPECT_EQ(ports::device_for_com(18), "") << "a path that is no device";
 }
 
+std::string contents(const std::string &path)
+{
+    std::string text;
+    if (FILE *f = std::fopen(path.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, f))
+            text += buf;
+        std::fclose(f);
+    }
+    return text;
+}
+
+// An entry the listing would not believe, because another user owns it, is not ours to
+// write or remove: the publisher passes it over, or refuses the number asked for.
+TEST_F(Publish_Dir, AnotherUsersEntryIsNeitherWrittenNorRemoved)
+{
+    ASSERT_EQ(::access("./vx46r_sim", X_OK), 0) << "run from the build's bin directory";
+    const std::string pub = root + "/pub", theirs = pub + "/COM17";
+    ASSERT_EQ(::mkdir(pub.c_str(), 0700), 0);
+    FILE *f = std::fopen(theirs.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("/dev/pts/theirs\n", f);
+    std::fclose(f);
+    ASSERT_EQ(::chmod(theirs.c_str(), 0666), 0);
+    if (::chown(theirs.c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "another user's entry needs root to make";
+    auto untouched = [&](const char *when) {
+        struct stat st;
+        ASSERT_EQ(::lstat(theirs.c_str(), &st), 0) << when << ": removed";
+        EXPECT_EQ(st.st_uid, 65534u) << when;
+        EXPECT_EQ(contents(theirs), "/dev/pts/theirs\n") << when;
+    };
+    {
+        Bus next(published(0));
+        ASSERT_TRUE(next.ok()) << next.error();
+        EXPECT_EQ(next.com(), 18);
+        Bus asked(published(17));
+        EXPECT_FALSE(asked.ok());
+        EXPECT_NE(asked.error().find("COM17"), std::string::npos) << asked.error();
+        const std::vector<ports::Serial_Port> found = ports::list_serial_ports();
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].com, 18);
+        untouched("while published beside it");
+    }
+    untouched("after the publishers ended");
+
+    Sim_Program sim(pub, {"--unpaced", "--com", "17"});
+    EXPECT_EQ(sim.exit_status_within(5000), 1);
+    EXPECT_NE(sim.errors().find("COM17"), std::string::npos);
+    untouched("after vx46r_sim --com 17");
+}
+
+// An entry of our own that a killed simulator left open to others is made ours alone
+// again when its number is published anew, so the listing shows what was announced.
+TEST_F(Publish_Dir, OurOwnEntryLeftOpenToOthersIsClosedWhenPublishedAgain)
+{
+    const std::string pub = root + "/pub", left = pub + "/COM19";
+    ASSERT_EQ(::mkdir(pub.c_str(), 0700), 0);
+    FILE *f = std::fopen(left.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    ASSERT_EQ(::chmod(left.c_str(), 0666), 0);
+    Bus bus(published(19));
+    ASSERT_TRUE(bus.ok()) << bus.error();
+    EXPECT_EQ(ports::device_for_com(19), bus.port_path());
+}
+
 // The listing runs on the user-interface thread: an entry that is a FIFO or a device
 // node must not block it, and only a pseudo-terminal is believed as the device named.
 TEST_F(Publish_Dir, EntriesThatAreNoFilesOrNameNoTerminalAreNotListedAndNeverBlock)
