@@ -332,7 +332,7 @@ const Line_Fault line_faults[] = {
     {"ThreeStrayBytes", sim::Fault_Kind::stray_bytes, 3},
     {"NineteenStrayBytes", sim::Fault_Kind::stray_bytes, 19},
     {"TwentyOneStrayBytes", sim::Fault_Kind::stray_bytes, 21},
-    {"AShortAnswer", sim::Fault_Kind::malformed, 0},
+    {"AShortAnswer", sim::Fault_Kind::malformed, 0},   // cut to 19 bytes
     {"AStrayByteInsideTheAnswer", sim::Fault_Kind::stray_inside, 1},
 };
 
@@ -356,7 +356,7 @@ TEST_P(Paced_Search_Test, NoiseOnceOnTheLineLosesNoProcessorAndNoValue)
     }
     sim::Fault fault;
     fault.kind = GetParam().kind;
-    fault.corruption = sim::Corruption::short_frame;
+    fault.corruption = sim::Corruption::short_frame;   // the malformed kind: 19 bytes
     fault.bytes = sim::noise_bytes(GetParam().noise);
     fault.id = spoiled_id;
     fault.times = 1;
@@ -365,10 +365,11 @@ TEST_P(Paced_Search_Test, NoiseOnceOnTheLineLosesNoProcessorAndNoValue)
         search();
         for (int a : {1, 3, 5}) {
             SCOPED_TRACE(names[a]);
-            expect_device(uint32_t(a), true, "VX46R", names[a], (std::string(names[a]) + " :: " + std::to_string(a) + "#").c_str());
+            const std::string label = std::string(names[a]) + " :: " + std::to_string(a) + "#";
+            expect_device(uint32_t(a), true, "VX46R", names[a], label.c_str());
             const std::vector<uint32_t> wrong = ids_read_wrong(*bus, a);
             EXPECT_TRUE(wrong.empty()) << wrong.size() << " ids differ, the first " << wrong.front();
-            // Every id once, in order; the spoiled one once more.
+            // Every id once, in order; the spoiled one at most once more.
             std::vector<int> expected;
             for (int id = 0; id <= 662; ++id) {
                 expected.push_back(id);
