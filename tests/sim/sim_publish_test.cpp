@@ -388,6 +388,43 @@ TEST_F(Publish_Dir, TheProgramPublishesItsProcessorsUntilItIsStopped)
     EXPECT_EQ(ports::device_for_com(17), "");
 }
 
+// What each --fault kind puts on the line in place of the answer (00 55 0A is the noise).
+TEST_F(Publish_Dir, TheProgramSpoilsAnswersAsItsFaultsSay)
+{
+    ASSERT_EQ(::access("./vx46r_sim", X_OK), 0) << "run from the build's bin directory";
+    const Bytes good = bytes_of(value_frame(4, Input_Volume_Id, 900));
+    const auto with_noise = [&](std::size_t at, std::size_t count) {
+        Bytes b = good;
+        const std::vector<uint8_t> noise = noise_bytes(count);
+        b.insert(b.begin() + long(at), noise.begin(), noise.end());
+        return b;
+    };
+    const struct {
+        const char *fault;
+        Bytes sent;
+    } cases[] = {
+        {"4:stray:2:1", with_noise(0, 3)},
+        {"4:stray=21:2:1", with_noise(0, 21)},
+        {"4:stray-inside:2:1", with_noise(10, 1)},
+        {"4:stray-inside=2:2:1", with_noise(10, 2)},
+        {"4:short:2:1", Bytes(good.begin(), good.end() - 1)},
+    };
+    const std::string pub = root + "/pub";
+    ports::set_roots({root + "/sys", root + "/dev", pub});
+    EXPECT_EQ(noise_bytes(4), (Bytes{0x00, 0x55, 0x0A, 0x00}));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fault);
+        Sim_Program sim(pub, {"--unpaced", "--fault", c.fault, "4"});
+        ASSERT_FALSE(sim.first_line().empty());
+        Raw_Line line(ports::device_for_com(17));
+        ASSERT_TRUE(line.ok());
+        line.write(query_frame(4, Input_Volume_Id));
+        EXPECT_EQ(line.read(c.sent.size() + 1, 300), c.sent);
+        line.write(query_frame(4, Input_Volume_Id));
+        EXPECT_EQ(line.read_frame(), good) << "once only";
+    }
+}
+
 // SIGTERM and SIGINT stop it within a second whatever its client is doing: asking and
 // never reading (the line full), or waiting out a long turnaround.
 TEST_F(Publish_Dir, TheProgramStopsPromptlyWhateverItsClientDoes)
@@ -447,7 +484,12 @@ TEST_F(Publish_Dir, TheProgramRefusesABadCommandLine)
         {{"--fault", "1:malformed:abc"}, "the ID of --fault (or -1) needs a whole number from 0 to 665, not 'abc'"},
         {{"--fault", "1:no-answer:300:1:junk"}, "--fault needs ADDRESS:KIND[:ID[:TIMES]], not '1:no-answer:300:1:junk'"},
         {{"--fault", "1:no-answer:300:x"}, "the TIMES of --fault (or -1) needs a whole number from 1 to"},
-        {{"--fault", "1:loud"}, "--fault KIND is no-answer, malformed, out-of-range or stray, not 'loud'"},
+        {{"--fault", "1:loud"},
+         "--fault KIND is no-answer, malformed, short, out-of-range, stray[=N] or stray-inside[=N], not 'loud'"},
+        {{"--fault", "1:short=2"}, "not 'short=2'"},
+        {{"--fault", "1:stray=0"}, "the N of --fault stray needs a whole number from 1 to 512, not '0'"},
+        {{"--fault", "1:stray-inside=513"}, "the N of --fault stray-inside needs a whole number from 1 to 512"},
+        {{"--fault", "1:stray="}, "not ''"},
         {{"--silent-after", "33:2"}, "the address of --silent-after needs a whole number from 1 to 32, not '33'"},
         {{"--silent-after", "0:2"}, "not '0'"},
         {{"--silent-after", "1:-5"}, "the N of --silent-after needs a whole number from 0 to"},
