@@ -21,6 +21,9 @@ static_assert(Device_Sync_LED_34 == Device_Sync_LED_1 - (Sync_LED_Max - 1), "the
 // A query is sent at most twice: the count reaches 3 at the second failure.
 static const uint32_t Query_Retry_Limit = 2;
 
+// Query_Retry_Count as the last sending of the outstanding query left it.
+static uint32_t Query_Retry_Count_At_Send = 0;
+
 // Controls the search dims while it runs and undims when it ends.
 static const int Search_Locked_Controls[] = {
     RS485_Interface_Option, RS485_Com_Port_Control, Device_Serach_Connect_Button, Device_Connect_Close_Button,
@@ -52,18 +55,19 @@ static void voidSearch_Progress_Show_Process(void)
     SetCtrlVal(Device_Connect_Panel_Handle, Search_Progress_Control, int(Search_Progress_Percent));
 }
 
-static void voidSearch_Query_Process(uint32_t address, uint32_t id)
+static void voidSearch_Query_Process(uint32_t address, uint32_t id, uint32_t retry_count)
 {
     voidRS485_Ctrl_Parameter_Call_CMD_Generate_and_Send_Process(address, id);
     Reply_Accepted_Flag = 0;
+    Query_Retry_Count = retry_count;
+    Query_Retry_Count_At_Send = retry_count;
 }
 
 static void voidSearch_Probe_Start_Process(uint32_t address)
 {
     Current_Device_Index = address;
     Queried_Parameter_Id = Device_Identity_Text_Id;
-    voidSearch_Query_Process(address, Device_Identity_Text_Id);
-    Query_Retry_Count = 0;
+    voidSearch_Query_Process(address, Device_Identity_Text_Id, 0);
     Search_Flow_State = 2 * address - 1;
     voidSearch_Status_Line_Process(Search_Status_Line_1, "Seraching Device %d#", address);
     voidSearch_Status_Lines_Blank_Process();
@@ -76,8 +80,7 @@ static void voidSearch_Device_Found_Process(uint32_t address)
     Device_Info_Table[address - 1].Device_Online = 1;
     SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(address), ATTR_DIMMED, 0);
     Queried_Parameter_Id = Device_Name_Id;
-    voidSearch_Query_Process(address, Device_Name_Id);
-    Query_Retry_Count = 0;
+    voidSearch_Query_Process(address, Device_Name_Id, 0);
     Search_Flow_State = 2 * address;
     voidSearch_Status_Line_Process(Search_Status_Line_3, "Synchronizing with Device %d#", address);
     Sync_LED_Count = 0;
@@ -121,8 +124,7 @@ static void voidSearch_Next_Address_Process(uint32_t address)
 
 static void voidSearch_Resend_Process(void)
 {
-    voidSearch_Query_Process(Current_Device_Index, Queried_Parameter_Id);
-    Query_Retry_Count++;
+    voidSearch_Query_Process(Current_Device_Index, Queried_Parameter_Id, Query_Retry_Count + 1);
 }
 
 void voidDevice_Serach_Connect_Flow_Process(void)
@@ -146,6 +148,11 @@ void voidDevice_Serach_Connect_Flow_Process(void)
     const uint32_t address = (Search_Flow_State + 1) / 2;
     const bool probing = (Search_Flow_State % 2) == 1;
     const bool accepted = Reply_Pending_Word == Reply_Not_Pending && Reply_Accepted_Flag == -1;
+    // A line that hands bytes over as they come may give one spoiled answer as several
+    // 20-byte reads, each refused and counted; they are one refused answer, or the
+    // query would be given up without its re-send.
+    if (!accepted && Query_Retry_Count > Query_Retry_Count_At_Send + 1)
+        Query_Retry_Count = Query_Retry_Count_At_Send + 1;
     if (!accepted && Reply_Pending_Word != Reply_Not_Pending) {
         // The tick came while the query was still outstanding.
         Query_Retry_Count++;
@@ -158,8 +165,7 @@ void voidDevice_Serach_Connect_Flow_Process(void)
         Sync_LED_Count = Sync_LED_Count + 1 > Sync_LED_Max ? 0 : Sync_LED_Count + 1;
         voidRS485_Device_Sync_LED_State_Update_Process(Sync_LED_Count);
         Queried_Parameter_Id++;
-        voidSearch_Query_Process(address, Queried_Parameter_Id);
-        Query_Retry_Count = 0;
+        voidSearch_Query_Process(address, Queried_Parameter_Id, 0);
     } else if (accepted) {
         voidSearch_Sync_LED_Bar_Close_Process();
         voidSearch_Next_Address_Process(address);

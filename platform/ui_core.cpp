@@ -40,6 +40,7 @@ struct runtime {
     std::map<int, std::unique_ptr<panel_state>> panels;
     int next_handle = 1;
     std::map<std::string, callback_entry> registry;
+    std::vector<expected_element> expected;
     std::string last_error;
     // Parsed files, reused while the file is unchanged (three panels, one reading).
     struct cached { qint64 stamp = 0; std::shared_ptr<uir::document> doc; };
@@ -725,7 +726,16 @@ void add_callbacks(const callback_entry *entries, std::size_t count)
 void add_control_callback(const char *name, CtrlCallbackPtr fn) { rt().registry[name] = {name, fn, nullptr, nullptr}; }
 void add_panel_callback(const char *name, PanelCallbackPtr fn) { rt().registry[name] = {name, nullptr, fn, nullptr}; }
 void add_menu_callback(const char *name, MenuCallbackPtr fn) { rt().registry[name] = {name, nullptr, nullptr, fn}; }
-void clear_registry() { rt().registry.clear(); }
+void expect_elements(const expected_element *entries, std::size_t count)
+{
+    rt().expected.insert(rt().expected.end(), entries, entries + count);
+}
+
+void clear_registry()
+{
+    rt().registry.clear();
+    rt().expected.clear();
+}
 
 // ---- runtime ----
 
@@ -1115,6 +1125,81 @@ void forget_popup(int handle)
 
 std::vector<int> popups() { return popup_stack(); }
 
+namespace {
+
+std::string kind_words(const std::string &kind)
+{
+    return kind == "menubar" ? "menu bar" : kind == "item" ? "menu item" : kind;
+}
+
+std::string element_words(const std::string &kind, const std::string &name, const std::string &instance_of,
+                          int instance)
+{
+    const bool menu_part = kind == "menubar" || kind == "menu" || kind == "item";
+    std::string words = (menu_part ? kind_words(kind) : "control") + " " + name;
+    if (!instance_of.empty())
+        words += " of " + instance_of + " " + std::to_string(instance + 1);
+    return words;
+}
+
+// "" when the file's panel at this resource still has every element the program was
+// built with, each of the same kind and id; else what differs, first found.
+std::string drift_from_build(const uir::document &doc, int resource)
+{
+    const expected_element *panel = nullptr;
+    for (const expected_element &e : rt().expected)
+        if (std::string(e.kind) == "panel" && e.id == resource)
+            panel = &e;
+    if (!panel)
+        return {};
+    const uir::panel *src = doc.find_panel(resource);
+    if (!src) {
+        for (const uir::panel &other : doc.panels)
+            if (other.name == panel->panel)
+                return "panel " + other.name + " has resource " + std::to_string(other.resource) +
+                       ", the program was built with " + std::to_string(resource);
+        return "no panel " + std::string(panel->panel) + " (resource " + std::to_string(resource) + ")";
+    }
+    if (src->name != panel->panel)
+        return "panel resource " + std::to_string(resource) + " is " + src->name + ", the program was built with " +
+               panel->panel;
+
+    struct found { std::string kind; int id; };
+    std::map<std::string, found> in_file;
+    auto add = [&](const std::string &kind, const std::string &name, const std::string &instance_of, int instance,
+                   int id) {
+        in_file[element_words(kind, name, instance_of, instance)] = {kind, id};
+    };
+    for (const uir::control &c : src->controls)
+        add(c.kind, c.name, c.template_name, c.instance_index, c.id);
+    if (src->menubar) {
+        add("menubar", src->menubar->name, "", -1, src->menubar->id);
+        for (const uir::menu &m : src->menubar->menus) {
+            add("menu", m.name, "", -1, m.id);
+            for (const uir::menu_item &it : m.items)
+                if (!it.name.empty())
+                    add("item", it.name, "", -1, it.id);
+        }
+    }
+    const std::string where = "panel " + src->name;
+    for (const expected_element &e : rt().expected) {
+        if (e.panel != src->name || std::string(e.kind) == "panel")
+            continue;
+        const std::string words = element_words(e.kind, e.name, e.instance_of, e.instance);
+        const std::string built = "the program was built with " + kind_words(e.kind) + " id " + std::to_string(e.id);
+        auto it = in_file.find(words);
+        if (it == in_file.end())
+            return where + " lacks " + words + " (" + built + ")";
+        if (it->second.kind != e.kind)
+            return where + ", " + words + " is a " + it->second.kind + " (" + built + ")";
+        if (it->second.id != e.id)
+            return where + ", " + words + " has id " + std::to_string(it->second.id) + " (" + built + ")";
+    }
+    return {};
+}
+
+}  // namespace
+
 int load_panel(const std::string &file, int resource)
 {
     ensure_application();
@@ -1125,6 +1210,8 @@ int load_panel(const std::string &file, int resource)
     } catch (const uir::parse_error &e) {
         return fail_load(-1, e.what());
     }
+    if (const std::string drift = drift_from_build(*doc, resource); !drift.empty())
+        return fail_load(-2, path + ": " + drift);
     const uir::panel *src = doc->find_panel(resource);
     if (!src)
         return fail_load(-2, path + ": no panel with resource " + std::to_string(resource));

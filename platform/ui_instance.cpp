@@ -1,17 +1,20 @@
 // One running copy per user: the first holds a lock file and listens on a local
 // socket; a second finds the lock taken, asks the first to come to the front and
-// reports itself a duplicate.
+// reports itself a duplicate. Both live in a directory of the user's own, closed to
+// others, so nobody else can plant, hold or redirect them, and every copy of the
+// user finds them in the same place.
 #include <QCoreApplication>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ui_internal.h"
+#include "visa_ports.h"
 
 namespace vx46r::ui {
 
@@ -28,10 +31,42 @@ instance_state &self()
     return s;
 }
 
-QString instance_name()
+std::string instance_key()
 {
-    const std::string key = seam().instance_key.empty() ? "VX46R" : seam().instance_key;
-    return QString::fromStdString(key) + "-" + QString::number(getuid());
+    return seam().instance_key.empty() ? "VX46R" : seam().instance_key;
+}
+
+// The lock file, opened and locked; -1 with *busy when another copy holds it. Only a
+// regular file of the user's own is believed: anything else in its place (a link, a
+// file another user left) is put aside, so it can neither stop the program nor be
+// written through.
+int take_lock(const std::string &path, bool *busy)
+{
+    *busy = false;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != ELOOP)
+            return -1;
+        struct stat st;
+        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid()) {
+            if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                *busy = errno == EWOULDBLOCK;
+                close(fd);
+                return -1;
+            }
+            // A copy that put aside what stood here may have done so after we opened it.
+            struct stat now;
+            if (lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+                return fd;
+            close(fd);
+            continue;
+        }
+        if (fd >= 0)
+            close(fd);
+        if (unlink(path.c_str()) != 0 && errno != ENOENT)
+            return -1;
+    }
+    return -1;
 }
 
 void listen_for_activation(const QString &name)
@@ -97,24 +132,26 @@ int CheckForDuplicateAppInstance(int activate, int *thisIsDuplicate)
             *thisIsDuplicate = 0;
         return 0;
     }
-    const QString name = instance_name();
-    const QByteArray lock_path = QDir(QDir::tempPath()).filePath(name + ".lock").toLocal8Bit();
-    int fd = open(lock_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
+    std::string error;
+    const std::string dir = vx46r::ports::private_place(&error);
+    if (dir.empty())
         return UIE_FAILED;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    const std::string base = dir + "/" + instance_key();
+    // A full path: a bare name would put the socket in $TMPDIR.
+    const QString socket = QString::fromStdString(base + ".socket");
+    bool busy = false;
+    const int fd = take_lock(base + ".lock", &busy);
+    if (fd >= 0) {
         self().lock_fd = fd;   // held until the process ends
-        listen_for_activation(name);
+        listen_for_activation(socket);
         if (thisIsDuplicate)
             *thisIsDuplicate = 0;
         return 0;
     }
-    const int err = errno;
-    close(fd);
-    if (err != EWOULDBLOCK)
+    if (!busy)
         return UIE_FAILED;
     if (activate)
-        ask_to_activate(name);
+        ask_to_activate(socket);
     if (thisIsDuplicate)
         *thisIsDuplicate = 1;
     return 0;

@@ -22,11 +22,27 @@ void add_control_callback(const char *name, CtrlCallbackPtr fn);
 void add_panel_callback(const char *name, PanelCallbackPtr fn);
 void add_menu_callback(const char *name, MenuCallbackPtr fn);
 
+// A panel, control or menu element the program was built against. A file edited after
+// the build may lack one or give it another kind or id; loading that panel then fails
+// and names it, rather than leaving the program to act on a control that is not there.
+struct expected_element {
+    const char *panel;        // name of the panel it belongs to
+    const char *kind;         // "panel", "menubar", "menu", "item", or a control kind
+    const char *name;         // a template's role name for a control an instance placed
+    const char *instance_of;  // that template's name, else ""
+    int instance;             // 0-based row of the instance, else -1
+    int id;                   // a panel's resource number, else the id
+};
+
+// Adds to what loaded panels are checked against; gone with the callbacks.
+void expect_elements(const expected_element *entries, std::size_t count);
+
 }  // namespace vx46r::ui
 
 namespace vx46r::resource {
 // Generated from VX46R.uir into the core library: puts every callback named in the
-// file into the registry. main() calls it before the program starts; tests that load
+// file into the registry, and every element the build's constants name into what
+// LoadPanel checks. main() calls it before the program starts; tests that load
 // the real panels call it too (or use vx46r::uitest::session, which does).
 void register_callbacks();
 }  // namespace vx46r::resource

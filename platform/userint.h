@@ -16,7 +16,8 @@ enum {
 };
 
 // ---- failure statuses (LoadPanel also returns -1 unreadable file, -2 no such
-// panel, -3 unknown callback) ----
+// panel or one that lacks or changed an element the program was built with, -3
+// unknown callback) ----
 enum {
     UIE_NO_PANEL = -4,
     UIE_NO_CONTROL = -5,

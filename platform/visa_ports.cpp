@@ -73,6 +73,24 @@ bool hardware_present(const Roots &r, const std::string &name, const Kind &kind)
     return exists(r.dev + "/" + name);
 }
 
+// The kernel's console may be a serial line; frames written there would land in the
+// system's console, so it is no port of ours. The file lists every console device.
+std::vector<std::string> active_consoles(const Roots &r)
+{
+    std::vector<std::string> names;
+    std::string name;
+    for (const char ch : read_first_line(r.sys + "/class/tty/console/active") + " ") {
+        if (ch == ' ' || ch == '\t') {
+            if (!name.empty())
+                names.push_back(name);
+            name.clear();
+        } else {
+            name += ch;
+        }
+    }
+    return names;
+}
+
 std::string entry_path(const std::string &dir, int com)
 {
     return dir + "/COM" + std::to_string(com);
@@ -231,14 +249,23 @@ std::string publish_dir()
     return publish_dir_of(roots_now());
 }
 
+std::string private_place(std::string *error)
+{
+    if (const char *run = std::getenv("XDG_RUNTIME_DIR"); run && *run && private_dir(run))
+        return run;
+    return make_fallback(roots_now().tmp, error);
+}
+
 std::vector<Serial_Port> list_serial_ports()
 {
     const Roots r = roots_now();
     std::vector<Serial_Port> found;
+    const std::vector<std::string> consoles = active_consoles(r);
     for (const Kind &kind : kinds) {
         for (int i = 0; i < kind.count; ++i) {
             const std::string name = kind.prefix + std::to_string(i);
-            if (hardware_present(r, name, kind))
+            if (hardware_present(r, name, kind) &&
+                std::find(consoles.begin(), consoles.end(), name) == consoles.end())
                 found.push_back({kind.first_com + i, r.dev + "/" + name, name});
         }
     }
@@ -300,6 +327,13 @@ Published_Port::Published_Port(const std::string &device, int com)
             ::close(fd);
             continue;
         }
+        // The listing's rule: another user's entry is not believed, so it is neither
+        // written nor removed, and an entry of ours must be closed to others to count.
+        if (st.st_uid != ::getuid()) {
+            error_ = "COM" + std::to_string(n) + " is taken by another user's entry " + path;
+            ::close(fd);
+            continue;
+        }
         struct flock lk;
         std::memset(&lk, 0, sizeof lk);
         lk.l_type = F_WRLCK;
@@ -310,7 +344,7 @@ Published_Port::Published_Port(const std::string &device, int com)
             continue;
         }
         const std::string text = device + "\n";
-        if (::ftruncate(fd, 0) != 0 ||
+        if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 ||
             ::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
             error_ = "cannot write " + path;
             ::close(fd);

@@ -8,6 +8,7 @@
 //   COM5  to COM12  USB serial adapters ttyUSB0 to ttyUSB7
 //   COM13 to COM16  USB modem-class adapters ttyACM0 to ttyACM3
 //   COM17 to COM20  virtual ports published by the simulator
+// The kernel's active console is never listed, whatever its number.
 // A number follows from the kernel's device name alone, so it stays while the device
 // stays plugged in and comes back the same for the same devices on every start.
 #pragma once
@@ -41,6 +42,13 @@ void reset_roots();
 // /tmp/vx46r-ports-<uid>-XXXXXX (random name; the first publisher makes it). "" when
 // there is none yet.
 std::string publish_dir();
+
+// A directory of this user's own, closed to others, for what the program keeps private
+// (its one-copy lock): $XDG_RUNTIME_DIR when it is such a directory, else the meeting
+// place of publish_dir() under the temporary directory (made when there is none).
+// Never $TMPDIR, so every copy of one user finds the same place. "" with *error set
+// when there is none.
+std::string private_place(std::string *error);
 
 // Every port present now, in ascending COM number.
 std::vector<Serial_Port> list_serial_ports();

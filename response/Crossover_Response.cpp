@@ -10,170 +10,108 @@ namespace {
 
 enum Pass { Low_Pass, High_Pass };
 
-void butterworth_12dB(double fc, Pass pass, double multiplicity, double *row)
-{
-    const double w0 = dbFilter_Response_Omega(fc);
-    const double alpha = butterworth_alpha(w0);
-    const Filter_Response_Section s[1] = {pass == High_Pass ? cookbook_hpf(w0, alpha, 1.0)
-                                                            : cookbook_lpf(w0, alpha, 1.0)};
-    voidFilter_Response_Sections_Evaluate(s, 1, multiplicity, row);
-}
+enum Design_Family { Butterworth_First_Order, Butterworth, Chebyshev };
 
-// Fourth-order Butterworth as two cookbook sections, Q = 1/(2 sin(pi/8)) and 1/(2 sin(3pi/8)).
-void butterworth_24dB(double fc, Pass pass, double multiplicity, double *row)
-{
-    const double pi = Filter_Response_Pi;
-    const double w0 = dbFilter_Response_Omega(fc);
-    const double alpha1 = std::sin(w0) * std::sin(pi * 0.25 * 0.5);
-    const double alpha2 = std::sin(w0) * std::sin(pi * 0.25 * 1.5);
-    Filter_Response_Section s[2];
-    if (pass == High_Pass) {
-        s[0] = cookbook_hpf(w0, alpha1, 1.0);
-        s[1] = cookbook_hpf(w0, alpha2, 1.0);
-    } else {
-        s[0] = cookbook_lpf(w0, alpha1, 1.0);
-        s[1] = cookbook_lpf(w0, alpha2, 1.0);
-    }
-    voidFilter_Response_Sections_Evaluate(s, 2, multiplicity, row);
-}
+// A design is order/2 second-order sections of its family (one first-order
+// section for the first order), each counted `multiplicity` times in dB.
+struct Crossover_Design {
+    Design_Family family;
+    int order;
+    double multiplicity;
+};
 
-void chebyshev_12dB(double fc, Pass pass, double *row)
-{
-    const double w0 = dbFilter_Response_Omega(fc);
-    const Filter_Response_Section s[1] = {pass == High_Pass ? chebyshev_hpf(w0, 1.0, 1.0)
-                                                            : chebyshev_lpf(w0, 1.0, 1.0)};
-    voidFilter_Response_Sections_Evaluate(s, 1, 1.0, row);
-}
+// Indexed by LC_HC_Filter_Type. The Linkwitz-Riley types are the Butterworth of
+// half their slope, counted twice.
+const Crossover_Design Crossover_Designs[9] = {
+    {Butterworth, 2, 1.0},              // ButterWorth_12dB
+    {Butterworth, 4, 1.0},              // ButterWorth_24dB
+    {Butterworth, 8, 1.0},              // ButterWorth_48dB
+    {Chebyshev, 2, 1.0},                // ChebyShev_12dB
+    {Chebyshev, 4, 1.0},                // ChebyShev_24dB
+    {Chebyshev, 8, 1.0},                // ChebyShev_48dB
+    {Butterworth_First_Order, 1, 2.0},  // Linkwitz_Riley_12dB
+    {Butterworth, 2, 2.0},              // Linkwitz_Riley_24dB
+    {Butterworth, 4, 2.0},              // Linkwitz_Riley_48dB
+};
 
-// First-order Butterworth section, counted twice.
-void linkwitz_riley_12dB(double fc, Pass pass, double *row)
+constexpr int Crossover_Max_Sections = 4;
+
+// Every Chebyshev crossover ripples by 1 dB in its pass band.
+constexpr double Crossover_Ripple_dB = 1.0;
+
+// The first-order Butterworth section of the bilinear transform prewarped at w0.
+Filter_Response_Section first_order_butterworth(double w0, Pass pass)
 {
-    const double w0 = dbFilter_Response_Omega(fc);
     const double sw = std::sin(w0);
     const double cw = std::cos(w0);
     const double d = sw + cw + 1.0;
-    Filter_Response_Section s[1];
     if (pass == High_Pass) {
         const double b0 = (1.0 + cw) / d;
-        s[0] = {b0, -b0, 0.0, (sw - cw - 1.0) / d, 0.0};
-    } else {
-        s[0] = {sw / d, sw / d, 0.0, (sw - cw - 1.0) / d, 0.0};
+        return {b0, -b0, 0.0, (sw - cw - 1.0) / d, 0.0};
     }
-    voidFilter_Response_Sections_Evaluate(s, 1, 2.0, row);
+    return {sw / d, sw / d, 0.0, (sw - cw - 1.0) / d, 0.0};
+}
+
+Filter_Response_Section design_section(const Crossover_Design &d, double w0, Pass pass, int k)
+{
+    switch (d.family) {
+    case Butterworth_First_Order:
+        return first_order_butterworth(w0, pass);
+    case Butterworth: {
+        const double alpha = butterworth_alpha(w0, d.order, k);
+        return pass == High_Pass ? cookbook_hpf(w0, alpha, 1.0) : cookbook_lpf(w0, alpha, 1.0);
+    }
+    case Chebyshev:
+        return pass == High_Pass ? chebyshev_hpf(w0, Crossover_Ripple_dB, 1.0, d.order, k)
+                                 : chebyshev_lpf(w0, Crossover_Ripple_dB, 1.0, d.order, k);
+    }
+    return {1.0, 0.0, 0.0, 0.0, 0.0};
+}
+
+void crossover_response(LC_HC_Filter_Type type, Pass pass, double fc, double *row)
+{
+    const Crossover_Design &d = Crossover_Designs[type];
+    const double w0 = dbFilter_Response_Omega(fc);
+    const int count = d.order == 1 ? 1 : d.order / 2;
+    Filter_Response_Section s[Crossover_Max_Sections];
+    for (int k = 0; k < count; ++k)
+        s[k] = design_section(d, w0, pass, k);
+    voidFilter_Response_Sections_Evaluate(s, count, d.multiplicity, row);
 }
 
 }  // namespace
 
-void voidButterWorth_12dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double row[Freq_Response_Point_Count])
-{
-    butterworth_12dB(fc, High_Pass, 1.0, row);
-}
+// The eighteen named generators, the low cut a high-pass and the high cut a low-pass.
+#define CROSSOVER_GENERATORS(type)                                                               \
+    void void##type##_LC_Filter_Freq_Response_Y_Axis_Data_Generate(                              \
+        double fc, double row[Freq_Response_Point_Count])                                        \
+    {                                                                                            \
+        crossover_response(type, High_Pass, fc, row);                                            \
+    }                                                                                            \
+    void void##type##_HC_Filter_Freq_Response_Y_Axis_Data_Generate(                              \
+        double fc, double row[Freq_Response_Point_Count])                                        \
+    {                                                                                            \
+        crossover_response(type, Low_Pass, fc, row);                                             \
+    }
 
-void voidButterWorth_12dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double row[Freq_Response_Point_Count])
-{
-    butterworth_12dB(fc, Low_Pass, 1.0, row);
-}
+#define LC_HC_FILTER_TYPES(X)                                                                    \
+    X(ButterWorth_12dB)                                                                          \
+    X(ButterWorth_24dB)                                                                          \
+    X(ButterWorth_48dB)                                                                          \
+    X(ChebyShev_12dB)                                                                            \
+    X(ChebyShev_24dB)                                                                            \
+    X(ChebyShev_48dB)                                                                            \
+    X(Linkwitz_Riley_12dB)                                                                       \
+    X(Linkwitz_Riley_24dB)                                                                       \
+    X(Linkwitz_Riley_48dB)
 
-void voidButterWorth_24dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double row[Freq_Response_Point_Count])
-{
-    butterworth_24dB(fc, High_Pass, 1.0, row);
-}
+LC_HC_FILTER_TYPES(CROSSOVER_GENERATORS)
 
-void voidButterWorth_24dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double row[Freq_Response_Point_Count])
-{
-    butterworth_24dB(fc, Low_Pass, 1.0, row);
-}
-
-void voidButterWorth_48dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate(double, double row[Freq_Response_Point_Count])
-{
-    voidFilter_Response_Flat(row);
-}
-
-void voidButterWorth_48dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate(double, double row[Freq_Response_Point_Count])
-{
-    voidFilter_Response_Flat(row);
-}
-
-void voidChebyShev_12dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double row[Freq_Response_Point_Count])
-{
-    chebyshev_12dB(fc, High_Pass, row);
-}
-
-void voidChebyShev_12dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double row[Freq_Response_Point_Count])
-{
-    chebyshev_12dB(fc, Low_Pass, row);
-}
-
-void voidChebyShev_24dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate(double, double row[Freq_Response_Point_Count])
-{
-    voidFilter_Response_Flat(row);
-}
-
-void voidChebyShev_24dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate(double, double row[Freq_Response_Point_Count])
-{
-    voidFilter_Response_Flat(row);
-}
-
-void voidChebyShev_48dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate(double, double row[Freq_Response_Point_Count])
-{
-    voidFilter_Response_Flat(row);
-}
-
-void voidChebyShev_48dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate(double, double row[Freq_Response_Point_Count])
-{
-    voidFilter_Response_Flat(row);
-}
-
-void voidLinkwitz_Riley_12dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double row[Freq_Response_Point_Count])
-{
-    linkwitz_riley_12dB(fc, High_Pass, row);
-}
-
-void voidLinkwitz_Riley_12dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double row[Freq_Response_Point_Count])
-{
-    linkwitz_riley_12dB(fc, Low_Pass, row);
-}
-
-void voidLinkwitz_Riley_24dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double row[Freq_Response_Point_Count])
-{
-    butterworth_12dB(fc, High_Pass, 2.0, row);
-}
-
-void voidLinkwitz_Riley_24dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double row[Freq_Response_Point_Count])
-{
-    butterworth_12dB(fc, Low_Pass, 2.0, row);
-}
-
-void voidLinkwitz_Riley_48dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double row[Freq_Response_Point_Count])
-{
-    butterworth_24dB(fc, High_Pass, 2.0, row);
-}
-
-void voidLinkwitz_Riley_48dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate(double fc, double row[Freq_Response_Point_Count])
-{
-    butterworth_24dB(fc, Low_Pass, 2.0, row);
-}
+#define LC_GENERATOR(type) void##type##_LC_Filter_Freq_Response_Y_Axis_Data_Generate,
+#define HC_GENERATOR(type) void##type##_HC_Filter_Freq_Response_Y_Axis_Data_Generate,
 
 const Crossover_Response_Generator LC_Filter_Response_Generator_Table[9] = {
-    voidButterWorth_12dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidButterWorth_24dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidButterWorth_48dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidChebyShev_12dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidChebyShev_24dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidChebyShev_48dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidLinkwitz_Riley_12dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidLinkwitz_Riley_24dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidLinkwitz_Riley_48dB_LC_Filter_Freq_Response_Y_Axis_Data_Generate,
-};
+    LC_HC_FILTER_TYPES(LC_GENERATOR)};
 
 const Crossover_Response_Generator HC_Filter_Response_Generator_Table[9] = {
-    voidButterWorth_12dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidButterWorth_24dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidButterWorth_48dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidChebyShev_12dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidChebyShev_24dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidChebyShev_48dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidLinkwitz_Riley_12dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidLinkwitz_Riley_24dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate,
-    voidLinkwitz_Riley_48dB_HC_Filter_Freq_Response_Y_Axis_Data_Generate,
-};
+    LC_HC_FILTER_TYPES(HC_GENERATOR)};

@@ -80,6 +80,15 @@ constexpr auto last_byte_spin = std::chrono::microseconds(70);
 
 }  // namespace
 
+std::vector<uint8_t> noise_bytes(std::size_t count)
+{
+    static const uint8_t pattern[] = {0x00, 0x55, 0x0A};
+    std::vector<uint8_t> out(count);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = pattern[i % sizeof pattern];
+    return out;
+}
+
 Frame_Bytes query_frame(int address, int id)
 {
     Frame_Bytes f = frame_head(address, call_cmd, id);
@@ -540,6 +549,8 @@ void Bus::handle(const Frame &frame, steady::time_point arrived)
         if (fault && fault->kind == Fault_Kind::stray_bytes)
             out = fault->bytes;
         out.insert(out.end(), a.begin(), a.begin() + long(length));
+        if (fault && fault->kind == Fault_Kind::stray_inside)
+            out.insert(out.begin() + frame_length / 2, fault->bytes.begin(), fault->bytes.end());
         ++p.state.answers;
     }
     // The answer is timed from the query's arrival on the line, not from this

@@ -59,6 +59,7 @@ enum class Fault_Kind {
     malformed,      // the answer is spoiled as `corruption` says
     out_of_range,   // the answer carries `code` instead of the stored value (value ids only)
     stray_bytes,    // `bytes` go out just before the answer
+    stray_inside,   // `bytes` go out in the middle of the answer, after its first ten
 };
 
 enum class Corruption {
@@ -105,6 +106,10 @@ struct Processor_State {
 
 // The application's factory code of every id (0 for the texts and the commands).
 const std::array<uint32_t, parameter_id_count> &factory_codes();
+
+// `count` bytes of line noise: 00 55 0A over and over (a tail byte among them, no
+// header), so three are the default stray bytes.
+std::vector<uint8_t> noise_bytes(std::size_t count);
 
 // Frames as the application writes them, for whoever plays the application's part.
 Frame_Bytes query_frame(int address, int id);

@@ -39,8 +39,10 @@ void usage()
                  "  --identity TEXT  identity text of every processor (default VX46R)\n"
                  "  --fault ADDRESS:KIND[:ID[:TIMES]]\n"
                  "                   spoil answers of one processor; KIND is no-answer,\n"
-                 "                   malformed, out-of-range or stray; ID -1 (default) any id,\n"
-                 "                   TIMES -1 (default) every answer\n"
+                 "                   malformed, short (19 bytes), out-of-range, stray[=N]\n"
+                 "                   (N bytes of noise before the answer, default 3) or\n"
+                 "                   stray-inside[=N] (N bytes in its middle, default 1);\n"
+                 "                   ID -1 (default) any id, TIMES -1 (default) every answer\n"
                  "  --silent-after ADDRESS:N  the processor stops answering after N answers\n"
                  "  --verbose        print every frame received\n");
 }
@@ -95,6 +97,8 @@ std::vector<std::string> split(const std::string &text, char at)
 }
 
 constexpr int max_address = vx46r::sim::max_address;
+// A queue's worth of noise at most.
+constexpr int max_noise_bytes = 512;
 
 // "3:no-answer:300:1"
 Planned_Fault parse_fault(const std::string &text)
@@ -104,17 +108,34 @@ Planned_Fault parse_fault(const std::string &text)
         refuse("--fault needs ADDRESS:KIND[:ID[:TIMES]], not '" + text + "'");
     using vx46r::sim::Fault_Kind;
     Planned_Fault p{number_or_refuse(part[0], 1, max_address, "the address of --fault"), {}};
-    const std::string &k = part[1];
-    if (k == "no-answer")
+    // The stray kinds alone take a count of noise bytes: "stray=21".
+    const std::size_t eq = part[1].find('=');
+    const std::string k = part[1].substr(0, eq);
+    const bool counted = k == "stray" || k == "stray-inside";
+    bool known = true;
+    if (k == "no-answer") {
         p.fault.kind = Fault_Kind::no_answer;
-    else if (k == "malformed")
+    } else if (k == "malformed") {
         p.fault.kind = Fault_Kind::malformed;
-    else if (k == "out-of-range")
+    } else if (k == "short") {
+        p.fault.kind = Fault_Kind::malformed;
+        p.fault.corruption = vx46r::sim::Corruption::short_frame;
+    } else if (k == "out-of-range") {
         p.fault.kind = Fault_Kind::out_of_range;
-    else if (k == "stray")
-        p.fault.kind = Fault_Kind::stray_bytes;
-    else
-        refuse("--fault KIND is no-answer, malformed, out-of-range or stray, not '" + k + "'");
+    } else if (counted) {
+        p.fault.kind = k == "stray" ? Fault_Kind::stray_bytes : Fault_Kind::stray_inside;
+    } else {
+        known = false;
+    }
+    if (!known || (eq != std::string::npos && !counted))
+        refuse("--fault KIND is no-answer, malformed, short, out-of-range, stray[=N] or stray-inside[=N], not '" +
+               part[1] + "'");
+    if (counted) {
+        const int count = eq == std::string::npos ? (k == "stray" ? 3 : 1)
+                                                  : number_or_refuse(part[1].substr(eq + 1), 1, max_noise_bytes,
+                                                                     "the N of --fault " + k);
+        p.fault.bytes = vx46r::sim::noise_bytes(std::size_t(count));
+    }
     if (part.size() > 2 && part[2] != "-1")
         p.fault.id = number_or_refuse(part[2], 0, vx46r::sim::parameter_id_count - 1, "the ID of --fault (or -1)");
     if (part.size() > 3 && part[3] != "-1")

@@ -121,6 +121,9 @@ void voidRS485_Ctrl_Parameter_Call_CMD_Generate_and_Send_Process(uint32_t addres
     std::memset(RS485_TX_Frame.Frame_Data, Call_CMD_Data_Byte, sizeof RS485_TX_Frame.Frame_Data);
     Reply_Pending_Word = Reply_Pending;
 
+    // Processors speak only when asked: what waits now is what is left of an answer
+    // already refused or given up, and it would shift the answer to this query.
+    FlushInQ(RS485_Com_Port_Number);
     // A query goes out at once: nothing else is queued while a search runs.
     FlushOutQ(RS485_Com_Port_Number);
     iRS485_TX_Frame_Write_Process();

@@ -1,7 +1,7 @@
 // uirgen RESOURCE_FILE OUT_DIR
 // Writes OUT_DIR/VX46R_uir.h (panel, control and menu constants; per-template control
-// tables) and OUT_DIR/VX46R_uir_callbacks.cpp (the tables and the callback registry)
-// from the resource file. A missing resource file gives empty outputs, so the tree
+// tables) and OUT_DIR/VX46R_uir_callbacks.cpp (the tables, the callback registry and
+// the elements LoadPanel checks a file against) from the resource file. A missing resource file gives empty outputs, so the tree
 // builds before the panels exist.
 #include <fstream>
 #include <iostream>
@@ -49,6 +49,40 @@ std::string header_for(const document &doc)
     return h.str();
 }
 
+// What the constants and control tables above name, for LoadPanel to hold the file
+// it reads at run time to.
+std::string expected_table(const document &doc)
+{
+    std::ostringstream s;
+    auto row = [&](const std::string &panel, const std::string &kind, const std::string &name,
+                   const std::string &instance_of, int instance, int id) {
+        s << "    {\"" << panel << "\", \"" << kind << "\", \"" << name << "\", \"" << instance_of << "\", "
+          << instance << ", " << id << "},\n";
+    };
+    s << "const vx46r::ui::expected_element expected[] = {\n";
+    bool any = false;
+    for (const auto &p : doc.panels) {
+        any = true;
+        row(p.name, "panel", p.name, "", -1, p.resource);
+        for (const auto &c : p.controls)
+            row(p.name, c.kind, c.name, c.template_name, c.instance_index, c.id);
+        if (p.menubar) {
+            row(p.name, "menubar", p.menubar->name, "", -1, p.menubar->id);
+            for (const auto &m : p.menubar->menus) {
+                row(p.name, "menu", m.name, "", -1, m.id);
+                for (const auto &it : m.items)
+                    if (!it.name.empty())
+                        row(p.name, "item", it.name, "", -1, it.id);
+            }
+        }
+    }
+    if (!any)
+        s << "    {\"\", \"\", \"\", \"\", -1, 0},\n";
+    s << "};\nconstexpr std::size_t expected_count = " << (any ? "sizeof expected / sizeof expected[0]" : "0")
+      << ";\n";
+    return s.str();
+}
+
 std::string source_for(const document &doc)
 {
     std::ostringstream s;
@@ -93,8 +127,10 @@ std::string source_for(const document &doc)
         }
         s << "};\nconstexpr std::size_t entry_count = sizeof entries / sizeof entries[0];\n";
     }
+    s << expected_table(doc);
     s << "}  // namespace\n\nvoid vx46r::resource::register_callbacks()\n{\n"
-         "    vx46r::ui::add_callbacks(entries, entry_count);\n}\n";
+         "    vx46r::ui::add_callbacks(entries, entry_count);\n"
+         "    vx46r::ui::expect_elements(expected, expected_count);\n}\n";
     return s.str();
 }
 

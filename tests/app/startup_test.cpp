@@ -234,6 +234,11 @@ TEST(StartUpFailure, APanelThatFailsToLoadEndsWithMinusOneAndNoMessage)
     const std::string resource((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t popups = resource.find("\npanel Device_Connect_Panel");
     ASSERT_NE(popups, std::string::npos);
+    // Edited after the build: the search's reply timer is gone from the connect panel.
+    std::string without_timer = resource;
+    const size_t timer = without_timer.find("    timer Device_Serach_Connect_Timer ");
+    ASSERT_NE(timer, std::string::npos);
+    without_timer.erase(timer, without_timer.find('\n', timer) + 1 - timer);
 
     struct Case {
         const char *what;
@@ -243,6 +248,7 @@ TEST(StartUpFailure, APanelThatFailsToLoadEndsWithMinusOneAndNoMessage)
     const Case cases[] = {
         {"no resource file", "", 0},
         {"only the main panel", resource.substr(0, popups), 1},
+        {"a control of the build missing", without_timer, 1},
     };
     for (const Case &c : cases) {
         vx46r::testing::temp_dir dir;

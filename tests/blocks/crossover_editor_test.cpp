@@ -24,15 +24,18 @@ struct Half {
     uint32_t LC_HC_Filter_Parameter::*state;
     double LC_HC_Filter_Parameter::*freq;
     uint32_t LC_HC_Filter_Parameter::*index;
+    uint32_t LC_HC_Filter_Parameter::*type_code;
 };
 
 const Half Halves[] = {
     {"low cut", LC_Filter_State_Button, LC_Filter_Type_Ring, LC_Filter_Freq_Slider, LC_Filter_Freq_Numeric,
      LC_Filter_Decoration, 4, 5, 6, 1, 0, 20.0, &LC_HC_Filter_Parameter::LC_Filter_State,
-     &LC_HC_Filter_Parameter::LC_Filter_Freq_Hz_Val, &LC_HC_Filter_Parameter::LC_Filter_Slider_Index},
+     &LC_HC_Filter_Parameter::LC_Filter_Freq_Hz_Val, &LC_HC_Filter_Parameter::LC_Filter_Slider_Index,
+     &LC_HC_Filter_Parameter::LC_Filter_Type_Code},
     {"high cut", HC_Filter_State_Button, HC_Filter_Type_Ring, HC_Filter_Freq_Slider, HC_Filter_Freq_Numeric,
      HC_Filter_Decoration, 7, 8, 9, 12, 11, 20000.0, &LC_HC_Filter_Parameter::HC_Filter_State,
-     &LC_HC_Filter_Parameter::HC_Filter_Freq_Hz_Val, &LC_HC_Filter_Parameter::HC_Filter_Slider_Index},
+     &LC_HC_Filter_Parameter::HC_Filter_Freq_Hz_Val, &LC_HC_Filter_Parameter::HC_Filter_Slider_Index,
+     &LC_HC_Filter_Parameter::HC_Filter_Type_Code},
 };
 
 const vx46r::ui::plot *block_plot(const Half &h)
@@ -149,16 +152,32 @@ TEST(CrossoverEditor, OutOfRangeAndUnchangedInputChangeNothing)
 
 TEST(CrossoverEditor, TypeRingRedrawsWithTheChosenDesign)
 {
-    run_on_device(5, true, [] {
-        ACT(click(System_Main_Panel_Handle, LC_Filter_State_Button));
-        ACT(drag_slider(System_Main_Panel_Handle, LC_Filter_Freq_Slider, {120}));
-        sent_frames();
-        ACT(choose(System_Main_Panel_Handle, LC_Filter_Type_Ring, Linkwitz_Riley_48dB));
-        EXPECT_EQ(sent_frames(), (std::vector<Set_Frame>{{5, 5, 8}}));
-        EXPECT_EQ(LC_HC_Filter_Parameter_Table[5].LC_Filter_Type_Code, 8u);
-        EXPECT_NEAR(block_plot(Halves[0])->y.at(120), -6.0206, 1e-4);
-        EXPECT_NEAR(total_plot().y.at(120), -6.0206, 1e-4);
-    });
+    struct Choice { int type; double dB_at_fc; };
+    const Choice choices[] = {
+        {Linkwitz_Riley_48dB, -6.0206}, {ButterWorth_48dB, -3.0103}, {ChebyShev_24dB, -1.0000},
+        {ChebyShev_48dB, -1.0000},
+    };
+    for (const Half &h : Halves) {
+        SCOPED_TRACE(h.name);
+        run_on_device(5, true, [&] {
+            ACT(click(System_Main_Panel_Handle, h.button));
+            ACT(drag_slider(System_Main_Panel_Handle, h.slider, {120}));
+            sent_frames();
+            // Five octaves from the 640 Hz corner, at the far end of the axis.
+            const int far = h.cursor == 1 ? 0 : 240;
+            for (const Choice &c : choices) {
+                SCOPED_TRACE(c.type);
+                ACT(choose(System_Main_Panel_Handle, h.ring, c.type));
+                EXPECT_EQ(sent_frames(), (std::vector<Set_Frame>{{5, h.type_id, uint32_t(c.type)}}));
+                EXPECT_EQ(LC_HC_Filter_Parameter_Table[5].*h.type_code, uint32_t(c.type));
+                ASSERT_NE(block_plot(h), nullptr);
+                EXPECT_NEAR(block_plot(h)->y.at(120), c.dB_at_fc, 1e-4);
+                EXPECT_NEAR(total_plot().y.at(120), c.dB_at_fc, 1e-4);
+                EXPECT_LT(block_plot(h)->y.at(far), -100.0);
+                EXPECT_LT(total_plot().y.at(far), -100.0);
+            }
+        });
+    }
 }
 
 TEST(CrossoverEditor, NoDeviceOrAnOfflineOneStoresAndDrawsButSendsNothing)

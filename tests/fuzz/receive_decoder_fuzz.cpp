@@ -1,20 +1,26 @@
 // Arbitrary bytes arriving on the serial port, in pieces of arbitrary size, taken
 // through the receive callback and the answer decoder while Current_Device_Index
-// and Queried_Parameter_Id hold arbitrary values. The sanitizers catch any read or
-// write outside the store. After every frame the decoder takes, the whole store is
-// compared byte for byte with what the parameter table says that frame may do: an
-// outstanding answer changes only the queried id's fields of the addressed slot (a
-// text, or the fields of the id's row when its encoding accepts the code, holding
-// that code and what it decodes to); any other frame changes nothing.
+// and Queried_Parameter_Id hold arbitrary values, outside a search or in any of its
+// states, so that every answer that passes the frame tests runs the search step.
+// The sanitizers catch any read or write outside the store. After every frame the
+// decoder takes, the whole store is compared byte for byte with what the parameter
+// table says that frame may do: an outstanding answer changes only the queried id's
+// fields of the addressed slot (a text, or the fields of the id's row when its
+// encoding accepts the code, holding that code and what it decodes to); any other
+// frame changes nothing. The search step it runs may change only the record of the
+// device it asked (found, or given up), moves on one address at most, and sends the
+// one query it then waits for.
 //
 // Input layout: 4 bytes Current_Device_Index, 4 bytes Queried_Parameter_Id,
-// 1 byte of flags, then the line: each piece starts with a length byte (below
-// 0xC0: 1 to 48 bytes; from 0xC0: 49 to 1057 bytes, past the input queue).
+// 1 byte of flags, 1 byte of search (mod 65 the flow state: 0 none, else the search
+// waits for the answer from the state's address), then the line: each piece starts with a length byte (below 0xC0: 1 to 48 bytes; from
+// 0xC0: 49 to 1057 bytes, past the input queue).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Device_Serach_Connect.h"
 #include "Device_Store.h"
@@ -198,20 +204,74 @@ bool expect_frame(const RS485_Frame &f, uint32_t device, uint32_t id)
     return true;
 }
 
+std::vector<unsigned char> query_bytes(uint32_t device, uint32_t id)
+{
+    std::vector<unsigned char> q = {'R', 'S', '4', '8', '5', uint8_t(device), 0x00, uint8_t(id >> 8), uint8_t(id)};
+    q.insert(q.end(), 10, 0xAA);
+    q.push_back(0x0A);
+    return q;
+}
+
+// The step an answer to (device, id) ran from flow state `before`, `accepted` or
+// rejected for its code: it found the device, asked the next id, asked again, or
+// gave the device up (or ended its read-out) and went on to the next address. The
+// record of that device is folded into the expected store once it is one of these.
+void check_search_step(int port, uint32_t before, uint32_t device, uint32_t id, bool accepted)
+{
+    const uint32_t state = Search_Flow_State;
+    const bool found = accepted && before % 2 == 1 && state == 2 * device;
+    const bool moved_on = state == (device < Max_Device_Address ? 2 * device + 1 : 0);
+    const bool stayed = state == before && Queried_Parameter_Id == (accepted ? id + 1 : id);
+    require(found || moved_on || stayed, "the search step went where no step goes");
+    require(!moved_on || !accepted || id == Last_Queried_Parameter_Id, "the search left a device too soon");
+
+    const std::vector<unsigned char> sent = vx46r::serial::take_memory_port_output(port);
+    if (state == 0) {
+        require(Current_Device_Index == 0 && sent.empty(), "the finished search still asks");
+    } else {
+        require(Current_Device_Index == (state + 1) / 2, "the search asks another address than its state's");
+        require(sent == query_bytes(Current_Device_Index, Queried_Parameter_Id),
+                "the step did not send the one query it waits for");
+    }
+
+    Device_Info &expected = Expected.Devices[device - 1];
+    const Device_Info &d = Device_Info_Table[device - 1];
+    if (found) {
+        expected.Device_Online = 1;
+    }
+    if (moved_on && !accepted) {
+        char given_up[Device_Text_Length];
+        std::snprintf(given_up, sizeof given_up, "Device %d#", int(device));
+        require(d.Device_Online == 0 && d.Device_Changed_Mark == 0 && std::strcmp(d.Device_Identity_Text, given_up) == 0 &&
+                    std::strcmp(d.Device_Name, given_up) == 0 && std::strcmp(d.Device_Label, given_up) == 0,
+                "a device given up keeps its state or texts");
+        expected = d;
+    }
+    Expected.Device_Index = Current_Device_Index;
+}
+
 // The receive callback with the oracle around it.
 void checked_receive(int port, int event_mask, void *data)
 {
     const bool takes_frame = event_mask == LWRS_RECEIVE && GetInQLen(port) >= int(RS485_Frame_Length);
-    const uint32_t device = Current_Device_Index, id = Queried_Parameter_Id;
+    const uint32_t device = Current_Device_Index, id = Queried_Parameter_Id, state = Search_Flow_State;
+    vx46r::serial::take_memory_port_output(port);
     voidRS485_Com_Port_CallBack_Process(port, event_mask, data);
     if (!takes_frame) {
         require(store_difference() == nullptr, "the store changed without a frame");
         return;
     }
     const bool accepted = expect_frame(RS485_RX_Frame, device, id);
+    const bool stepped = state != 0 && outstanding(RS485_RX_Frame, device, id);
+    if (stepped) {
+        check_search_step(port, state, device, id, accepted);
+    } else {
+        require(vx46r::serial::take_memory_port_output(port).empty(), "a frame that ran no search step sent something");
+        // A step's query clears the flag again; here nothing came after the decoder.
+        require(Reply_Accepted_Flag == (accepted ? -1 : 0), "the answer's acceptance was reported wrong");
+    }
     const char *difference = store_difference();
     require(difference == nullptr, difference);
-    require(Reply_Accepted_Flag == (accepted ? -1 : 0), "the answer's acceptance was reported wrong");
 }
 
 // ---- checks of the texts and positions that hold whatever came ---------------
@@ -282,6 +342,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Current_Device_Index = in.word();
     Queried_Parameter_Id = in.word();
     const uint8_t flags = in.byte();
+    const uint8_t search = in.byte();
+    // A search asks the address its state names and no other.
+    Search_Flow_State = search % Search_Flow_State_Count;
+    if (Search_Flow_State != 0) {
+        Current_Device_Index = (Search_Flow_State + 1) / 2;
+    }
 
     // Every device starts with texts filled to the brim, so a copy that forgets
     // the terminator shows; online and marked or not as the input says.

@@ -78,6 +78,18 @@ TEST_F(Senders, QueryFrameAsksOneParameterAndMarksTheReplyPending)
     EXPECT_EQ(written(), query_bytes(32, 662));
 }
 
+// What is left of a spoiled answer (here one cut to 19 bytes) must not stay to be
+// read as the start of the next one.
+TEST_F(Senders, AQueryDiscardsWhatWaitsUnreadBeforeItGoesOut)
+{
+    const Bytes cut(19, 0x55);
+    serial::feed_memory_port(test_port, cut.data(), cut.size());
+    ASSERT_EQ(GetInQLen(test_port), 19);
+    voidRS485_Ctrl_Parameter_Call_CMD_Generate_and_Send_Process(3, 300);
+    EXPECT_EQ(GetInQLen(test_port), 0);
+    EXPECT_EQ(written(), query_bytes(3, 300));
+}
+
 TEST_F(Senders, OutOfRangeArgumentsWriteNothingAndChangeNothing)
 {
     Device_Info_Table[0].Device_Online = 1;

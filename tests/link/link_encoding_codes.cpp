@@ -32,6 +32,9 @@ const Encode_Case encode_cases[] = {
     {"level +15", Level_15dB_Code_Encoding(), 15.0, 300},
     {"volume 0", Volume_dB_Code_Encoding(), 0.0, 900},
     {"volume +0.3", Volume_dB_Code_Encoding(), 0.3, 903},
+    // (11.8 + 90) / 0.1 is 1017.9999999999999 in doubles: counted toward zero it
+    // would go out as 11.7 dB.
+    {"volume +11.8", Volume_dB_Code_Encoding(), 11.8, 1018},
     {"volume +12", Volume_dB_Code_Encoding(), 12.0, 1020},
     {"volume -90", Volume_dB_Code_Encoding(), -90.0, 0},
     {"Q 0.01", Q_Code_Encoding(Q_Code_Max), 0.01, 1},

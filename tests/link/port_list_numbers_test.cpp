@@ -80,6 +80,36 @@ TEST_F(Device_Tree, ListsTheTtysWithHardwareBehindThemUnderTheirComNumbers)
     EXPECT_EQ(ports::device_for_com(6), "");
 }
 
+// A search writes binary frames: the tty the kernel uses as its console is never offered.
+TEST_F(Device_Tree, TheActiveSystemConsoleIsNoPort)
+{
+    tty("ttyS0", true, "4");
+    tty("ttyS1", true, "4");
+    tty("ttyUSB0");
+    const struct {
+        const char *active;   // nullptr: no console file
+        Listed listed;
+    } cases[] = {
+        {nullptr, {{1, "ttyS0"}, {2, "ttyS1"}, {5, "ttyUSB0"}}},
+        {"tty0\n", {{1, "ttyS0"}, {2, "ttyS1"}, {5, "ttyUSB0"}}},
+        {"ttyS0\n", {{2, "ttyS1"}, {5, "ttyUSB0"}}},
+        {"tty0 ttyS0\n", {{2, "ttyS1"}, {5, "ttyUSB0"}}},
+        {"ttyS1 ttyUSB0\n", {{1, "ttyS0"}}},
+        {"ttyS10\n", {{1, "ttyS0"}, {2, "ttyS1"}, {5, "ttyUSB0"}}},
+    };
+    for (const auto &c : cases) {
+        std::filesystem::remove_all(root + "/sys/class/tty/console");
+        if (c.active) {
+            make_dir("/sys/class/tty/console");
+            write("/sys/class/tty/console/active", c.active);
+        }
+        const std::string what = c.active ? c.active : "no console file";
+        EXPECT_EQ(listed(), c.listed) << what;
+        const bool com1_listed = c.listed.front().first == 1;
+        EXPECT_EQ(ports::device_for_com(1), com1_listed ? root + "/dev/ttyS0" : "") << what;
+    }
+}
+
 TEST_F(Device_Tree, ANumberStaysWithItsDeviceWhileOthersComeAndGo)
 {
     tty("ttyUSB0");

@@ -317,7 +317,8 @@ TEST_F(Receive, BandAnswersLandInTheirOwnBandOnly)
         EXPECT_EQ(changed_records(before, Store_Image::take()),
                   std::vector<std::string>{"band " + std::to_string(band) + " slot 5"});
     }
-    // The Part's own case: band 3, id 154, Q 1.41.
+    // An absolute id written out rather than built from the base: 154 is band 3's
+    // All Pass Q (150 + 4), and code 141 is Q 1.41.
     expect_query(154);
     feed(answer(5, 154, 141));
     EXPECT_EQ(EQ3_Filter_Parameter_Table[device].All_Pass_Q_Val, 1.41);

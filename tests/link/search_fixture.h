@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,9 +50,17 @@ inline int &frames_delivered()
     return count;
 }
 
+// When the receive callback last ran.
+inline std::chrono::steady_clock::time_point &last_delivery()
+{
+    static std::chrono::steady_clock::time_point at;
+    return at;
+}
+
 inline void counting_receive_callback(int port, int eventMask, void *data)
 {
     ++frames_delivered();
+    last_delivery() = std::chrono::steady_clock::now();
     voidRS485_Com_Port_CallBack_Process(port, eventMask, data);
 }
 
@@ -61,7 +71,7 @@ protected:
         frames_delivered() = 0;
         ports::set_roots({root.path() + "/sys", root.path() + "/dev", root.path() + "/pub"});
         sim::Bus_Options o;
-        o.paced = false;
+        o.paced = paced_line;
         o.publish_com = 17;
         bus = std::make_unique<sim::Bus>(o);
         ASSERT_TRUE(bus->ok()) << bus->error();
@@ -172,6 +182,8 @@ protected:
             return true;
         if (Reply_Pending_Word != Reply_Pending)
             return false;
+        if (paced_line)
+            return line_quiet();
         // In this order: the frames the bus took, then that it has dealt with all of
         // them, then its answers, so no answer can be under way unseen.
         const std::vector<sim::Frame> frames = bus->frames();
@@ -192,6 +204,22 @@ protected:
         return frames_delivered() >= answers;
     }
 
+    // On a paced line a spoiled answer may reach the program in any number of pieces,
+    // or none, so its arrival cannot be counted: the outstanding query is given up as
+    // the reply timer would, once nothing has moved on the line for a while (no frame
+    // at the bus, no callback, no tick). Far longer than any answer takes, so a
+    // loaded machine does not tick early; short where no processor can answer.
+    bool line_quiet() const
+    {
+        using namespace std::chrono;
+        const auto allowance = bus->has_processor(int(Current_Device_Index)) ? milliseconds(500) : milliseconds(20);
+        const std::vector<sim::Frame> frames = bus->frames();
+        steady_clock::time_point moved = std::max(last_tick, last_delivery());
+        if (!frames.empty())
+            moved = std::max(moved, frames.back().when);
+        return bus->wait_for_frames(frames.size(), 0) && steady_clock::now() - moved >= allowance;
+    }
+
     // Runs the pressed search to its end. at_tick runs just before each tick, with the
     // panel as the user sees it while the search waits for that tick.
     void run_search(const std::function<void(const Tick &)> &at_tick = {}, int tick_limit = 400)
@@ -207,6 +235,7 @@ protected:
             if (at_tick)
                 at_tick(t);
             ASSERT_LT(int(ticks.size()), tick_limit) << "the search does not end";
+            last_tick = std::chrono::steady_clock::now();
             uitest::advance(interval());
         }
     }
@@ -245,6 +274,9 @@ protected:
         return out;
     }
 
+    // A line paced like 115200 baud, which hands bytes over as they come; set before SetUp.
+    bool paced_line = false;
+    std::chrono::steady_clock::time_point last_tick;
     temp_dir root;
     std::unique_ptr<sim::Bus> bus;
     std::vector<int> processors;

@@ -5,6 +5,7 @@
 #include "Response_Curves.h"
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -145,13 +146,28 @@ uint32_t own_code(int address, uint32_t id)
     return f.lo + uint32_t((uint64_t(id) * 7919u + uint64_t(address) * 104729u) % span);
 }
 
+// The value ids whose code in the slot of `address` is not the one the processor holds.
+std::vector<uint32_t> ids_read_wrong(const sim::Bus &bus, int address)
+{
+    std::vector<uint32_t> wrong;
+    for (uint32_t id = 2; id <= 662; ++id)
+        if (stored_code(uint32_t(address), id) != bus.code(address, int(id)))
+            wrong.push_back(id);
+    return wrong;
+}
+
+void give_own_codes(sim::Bus &bus, int address)
+{
+    for (uint32_t id = 2; id <= 662; ++id)
+        bus.set_code(address, int(id), own_code(address, id));
+}
+
 TEST_F(Search_Test, EachProcessorsSettingsLandInItsOwnSlotAndShowWhenChosen)
 {
     const char *names[] = {"", "Stage", "Balcony", "Foyer"};
     for (int a = 1; a <= 3; ++a) {
         add(a, names[a]);
-        for (uint32_t id = 2; id <= 662; ++id)
-            bus->set_code(a, int(id), own_code(a, id));
+        give_own_codes(*bus, a);
     }
     in_application([&] {
         search();
@@ -161,10 +177,7 @@ TEST_F(Search_Test, EachProcessorsSettingsLandInItsOwnSlotAndShowWhenChosen)
             EXPECT_EQ(d.Device_Online, 1);
             EXPECT_STREQ(d.Device_Identity_Text, "VX46R");
             EXPECT_STREQ(d.Device_Name, names[a]);
-            std::vector<uint32_t> wrong;
-            for (uint32_t id = 2; id <= 662; ++id)
-                if (stored_code(uint32_t(a), id) != bus->code(a, int(id)))
-                    wrong.push_back(id);
+            const std::vector<uint32_t> wrong = ids_read_wrong(*bus, a);
             EXPECT_TRUE(wrong.empty()) << wrong.size() << " ids differ, the first " << wrong.front();
         }
         for (uint32_t id = 2; id <= 662; ++id)
@@ -302,5 +315,74 @@ TEST_F(Search_Test, APortThatVanishesMidSearchStillEndsTheSearch)
         EXPECT_FALSE(uitest::shown(connect()));
     });
 }
+
+// On a line that hands bytes over as they come (a UART, a USB adapter whose timer
+// splits an answer, the paced simulator) the receive callback reads 20 bytes as soon
+// as 20 are in, so noise before or inside one answer, or an answer cut short, leaves
+// bytes behind or holds bytes back. None of it may shift the answers after it: each
+// processor is read out whole, and the spoiled query is asked once more at most.
+struct Line_Fault {
+    const char *name;
+    sim::Fault_Kind kind;
+    std::size_t noise;   // bytes of noise, for the stray kinds
+};
+
+const Line_Fault line_faults[] = {
+    {"OneStrayByte", sim::Fault_Kind::stray_bytes, 1},
+    {"ThreeStrayBytes", sim::Fault_Kind::stray_bytes, 3},
+    {"NineteenStrayBytes", sim::Fault_Kind::stray_bytes, 19},
+    {"TwentyOneStrayBytes", sim::Fault_Kind::stray_bytes, 21},
+    {"AShortAnswer", sim::Fault_Kind::malformed, 0},   // cut to 19 bytes
+    {"AStrayByteInsideTheAnswer", sim::Fault_Kind::stray_inside, 1},
+};
+
+void PrintTo(const Line_Fault &fault, std::ostream *out)
+{
+    *out << fault.name;
+}
+
+class Paced_Search_Test : public Search_Test, public ::testing::WithParamInterface<Line_Fault> {
+protected:
+    Paced_Search_Test() { paced_line = true; }
+};
+
+TEST_P(Paced_Search_Test, NoiseOnceOnTheLineLosesNoProcessorAndNoValue)
+{
+    const int spoiled = 3, spoiled_id = 300;
+    const char *names[] = {"", "Stage", "", "Balcony", "", "Foyer"};
+    for (int a : {1, 3, 5}) {
+        add(a, names[a]);
+        give_own_codes(*bus, a);
+    }
+    sim::Fault fault;
+    fault.kind = GetParam().kind;
+    fault.corruption = sim::Corruption::short_frame;   // the malformed kind: 19 bytes
+    fault.bytes = sim::noise_bytes(GetParam().noise);
+    fault.id = spoiled_id;
+    fault.times = 1;
+    bus->inject(spoiled, fault);
+    in_application([&] {
+        search();
+        for (int a : {1, 3, 5}) {
+            SCOPED_TRACE(names[a]);
+            const std::string label = std::string(names[a]) + " :: " + std::to_string(a) + "#";
+            expect_device(uint32_t(a), true, "VX46R", names[a], label.c_str());
+            const std::vector<uint32_t> wrong = ids_read_wrong(*bus, a);
+            EXPECT_TRUE(wrong.empty()) << wrong.size() << " ids differ, the first " << wrong.front();
+            // Every id once, in order; the spoiled one at most once more.
+            std::vector<int> expected;
+            for (int id = 0; id <= 662; ++id) {
+                expected.push_back(id);
+                if (a == spoiled && id == spoiled_id && queried_ids(a).size() > 663)
+                    expected.push_back(id);
+            }
+            EXPECT_EQ(queried_ids(a), expected);
+        }
+        EXPECT_EQ(line(1), "Device Search/Connect is Complete!");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Line_Faults, Paced_Search_Test, ::testing::ValuesIn(line_faults),
+                         [](const ::testing::TestParamInfo<Line_Fault> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -35,8 +35,8 @@ def butter(order, fc, btype):
     return signal.butter(order, fc, btype=btype, fs=FS, output='sos')
 
 
-def cheby(ripple, fc, btype):
-    return signal.cheby1(2, ripple, fc, btype=btype, fs=FS, output='sos')
+def cheby(ripple, fc, btype, order=2):
+    return signal.cheby1(order, ripple, fc, btype=btype, fs=FS, output='sos')
 
 
 # ---- cookbook biquads, typed in from the cookbook's own formulas -----------
@@ -104,6 +104,12 @@ CASES = [
     ('Ref_ButterWorth_24dB_HC_8000', db_of_sos(butter(4, 8000, 'lowpass'))),
     ('Ref_ChebyShev_12dB_LC_2000', db_of_sos(cheby(1.0, 2000, 'highpass'))),
     ('Ref_ChebyShev_12dB_HC_2000', db_of_sos(cheby(1.0, 2000, 'lowpass'))),
+    ('Ref_ButterWorth_48dB_LC_200', db_of_sos(butter(8, 200, 'highpass'))),
+    ('Ref_ButterWorth_48dB_HC_12000', db_of_sos(butter(8, 12000, 'lowpass'))),
+    ('Ref_ChebyShev_24dB_LC_80', db_of_sos(cheby(1.0, 80, 'highpass', 4))),
+    ('Ref_ChebyShev_24dB_HC_5000', db_of_sos(cheby(1.0, 5000, 'lowpass', 4))),
+    ('Ref_ChebyShev_48dB_LC_1000', db_of_sos(cheby(1.0, 1000, 'highpass', 8))),
+    ('Ref_ChebyShev_48dB_HC_300', db_of_sos(cheby(1.0, 300, 'lowpass', 8))),
     ('Ref_Linkwitz_Riley_12dB_LC_3000', db_of_sos(butter(1, 3000, 'highpass'), 2.0)),
     ('Ref_Linkwitz_Riley_12dB_HC_3000', db_of_sos(butter(1, 3000, 'lowpass'), 2.0)),
     ('Ref_Linkwitz_Riley_24dB_LC_120', db_of_sos(butter(2, 120, 'highpass'), 2.0)),

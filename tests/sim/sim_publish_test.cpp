@@ -221,6 +221,73 @@ TEST_F(Publish_Dir, OnlyAPrivateEntryNamingADeviceIsListed)
     EXPECT_EQ(ports::device_for_com(18), "") << "a path that is no device";
 }
 
+std::string contents(const std::string &path)
+{
+    std::string text;
+    if (FILE *f = std::fopen(path.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, f))
+            text += buf;
+        std::fclose(f);
+    }
+    return text;
+}
+
+// An entry the listing would not believe, because another user owns it, is not ours to
+// write or remove: the publisher passes it over, or refuses the number asked for.
+TEST_F(Publish_Dir, AnotherUsersEntryIsNeitherWrittenNorRemoved)
+{
+    ASSERT_EQ(::access("./vx46r_sim", X_OK), 0) << "run from the build's bin directory";
+    const std::string pub = root + "/pub", theirs = pub + "/COM17";
+    ASSERT_EQ(::mkdir(pub.c_str(), 0700), 0);
+    FILE *f = std::fopen(theirs.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("/dev/pts/theirs\n", f);
+    std::fclose(f);
+    ASSERT_EQ(::chmod(theirs.c_str(), 0666), 0);
+    if (::chown(theirs.c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "another user's entry needs root to make";
+    auto untouched = [&](const char *when) {
+        struct stat st;
+        ASSERT_EQ(::lstat(theirs.c_str(), &st), 0) << when << ": removed";
+        EXPECT_EQ(st.st_uid, 65534u) << when;
+        EXPECT_EQ(contents(theirs), "/dev/pts/theirs\n") << when;
+    };
+    {
+        Bus next(published(0));
+        ASSERT_TRUE(next.ok()) << next.error();
+        EXPECT_EQ(next.com(), 18);
+        Bus asked(published(17));
+        EXPECT_FALSE(asked.ok());
+        EXPECT_NE(asked.error().find("COM17"), std::string::npos) << asked.error();
+        const std::vector<ports::Serial_Port> found = ports::list_serial_ports();
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].com, 18);
+        untouched("while published beside it");
+    }
+    untouched("after the publishers ended");
+
+    Sim_Program sim(pub, {"--unpaced", "--com", "17"});
+    EXPECT_EQ(sim.exit_status_within(5000), 1);
+    EXPECT_NE(sim.errors().find("COM17"), std::string::npos);
+    untouched("after vx46r_sim --com 17");
+}
+
+// An entry of our own that a killed simulator left open to others is made ours alone
+// again when its number is published anew, so the listing shows what was announced.
+TEST_F(Publish_Dir, OurOwnEntryLeftOpenToOthersIsClosedWhenPublishedAgain)
+{
+    const std::string pub = root + "/pub", left = pub + "/COM19";
+    ASSERT_EQ(::mkdir(pub.c_str(), 0700), 0);
+    FILE *f = std::fopen(left.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    ASSERT_EQ(::chmod(left.c_str(), 0666), 0);
+    Bus bus(published(19));
+    ASSERT_TRUE(bus.ok()) << bus.error();
+    EXPECT_EQ(ports::device_for_com(19), bus.port_path());
+}
+
 // The listing runs on the user-interface thread: an entry that is a FIFO or a device
 // node must not block it, and only a pseudo-terminal is believed as the device named.
 TEST_F(Publish_Dir, EntriesThatAreNoFilesOrNameNoTerminalAreNotListedAndNeverBlock)
@@ -321,6 +388,43 @@ TEST_F(Publish_Dir, TheProgramPublishesItsProcessorsUntilItIsStopped)
     EXPECT_EQ(ports::device_for_com(17), "");
 }
 
+// What each --fault kind puts on the line in place of the answer (00 55 0A is the noise).
+TEST_F(Publish_Dir, TheProgramSpoilsAnswersAsItsFaultsSay)
+{
+    ASSERT_EQ(::access("./vx46r_sim", X_OK), 0) << "run from the build's bin directory";
+    const Bytes good = bytes_of(value_frame(4, Input_Volume_Id, 900));
+    const auto with_noise = [&](std::size_t at, std::size_t count) {
+        Bytes b = good;
+        const std::vector<uint8_t> noise = noise_bytes(count);
+        b.insert(b.begin() + long(at), noise.begin(), noise.end());
+        return b;
+    };
+    const struct {
+        const char *fault;
+        Bytes sent;
+    } cases[] = {
+        {"4:stray:2:1", with_noise(0, 3)},
+        {"4:stray=21:2:1", with_noise(0, 21)},
+        {"4:stray-inside:2:1", with_noise(10, 1)},
+        {"4:stray-inside=2:2:1", with_noise(10, 2)},
+        {"4:short:2:1", Bytes(good.begin(), good.end() - 1)},
+    };
+    const std::string pub = root + "/pub";
+    ports::set_roots({root + "/sys", root + "/dev", pub});
+    EXPECT_EQ(noise_bytes(4), (Bytes{0x00, 0x55, 0x0A, 0x00}));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fault);
+        Sim_Program sim(pub, {"--unpaced", "--fault", c.fault, "4"});
+        ASSERT_FALSE(sim.first_line().empty());
+        Raw_Line line(ports::device_for_com(17));
+        ASSERT_TRUE(line.ok());
+        line.write(query_frame(4, Input_Volume_Id));
+        EXPECT_EQ(line.read(c.sent.size() + 1, 300), c.sent);
+        line.write(query_frame(4, Input_Volume_Id));
+        EXPECT_EQ(line.read_frame(), good) << "once only";
+    }
+}
+
 // SIGTERM and SIGINT stop it within a second whatever its client is doing: asking and
 // never reading (the line full), or waiting out a long turnaround.
 TEST_F(Publish_Dir, TheProgramStopsPromptlyWhateverItsClientDoes)
@@ -380,7 +484,12 @@ TEST_F(Publish_Dir, TheProgramRefusesABadCommandLine)
         {{"--fault", "1:malformed:abc"}, "the ID of --fault (or -1) needs a whole number from 0 to 665, not 'abc'"},
         {{"--fault", "1:no-answer:300:1:junk"}, "--fault needs ADDRESS:KIND[:ID[:TIMES]], not '1:no-answer:300:1:junk'"},
         {{"--fault", "1:no-answer:300:x"}, "the TIMES of --fault (or -1) needs a whole number from 1 to"},
-        {{"--fault", "1:loud"}, "--fault KIND is no-answer, malformed, out-of-range or stray, not 'loud'"},
+        {{"--fault", "1:loud"},
+         "--fault KIND is no-answer, malformed, short, out-of-range, stray[=N] or stray-inside[=N], not 'loud'"},
+        {{"--fault", "1:short=2"}, "not 'short=2'"},
+        {{"--fault", "1:stray=0"}, "the N of --fault stray needs a whole number from 1 to 512, not '0'"},
+        {{"--fault", "1:stray-inside=513"}, "the N of --fault stray-inside needs a whole number from 1 to 512"},
+        {{"--fault", "1:stray="}, "not ''"},
         {{"--silent-after", "33:2"}, "the address of --silent-after needs a whole number from 1 to 32, not '33'"},
         {{"--silent-after", "0:2"}, "not '0'"},
         {{"--silent-after", "1:-5"}, "the N of --silent-after needs a whole number from 0 to"},

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "Freq_Response.h"
 #include "Volume_Delay_Process.h"
 #include "VX46R_uir.h"
+#include "temp_files.h"
 #include "ui_test.h"
 #include "uir_parse.h"
 
@@ -68,6 +70,53 @@ TEST(PanelResource, EveryPanelLoadsWithEveryCallbackBound)
     for (int resource_number : {System_Main_Panel, Device_Connect_Panel, Device_Group_Reset_Panel})
         EXPECT_GT(LoadPanel(0, "VX46R.uir", resource_number), 0)
             << resource_number << ": " << vx46r::uitest::last_load_error();
+}
+
+// A file edited after the build (uirgen not run again) must not load as if it still
+// matched the constants: a panel that lacks a control the program acts on would
+// otherwise come up and leave, say, a search that never ends.
+TEST(PanelResource, AFileThatDriftedFromTheBuildIsRefusedNamingWhatDiffers)
+{
+    std::ifstream in(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "VX46R.uir", std::ios::binary);
+    const std::string real((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const struct {
+        const char *what;
+        const char *line_with;     // the one line edited
+        const char *replaced_by;   // nullptr: the line deleted
+        int resource;
+        std::vector<std::string> message_names;
+    } cases[] = {
+        {"missing control", "timer Device_Serach_Connect_Timer id=16", nullptr, Device_Connect_Panel,
+         {"Device_Connect_Panel", "lacks control Device_Serach_Connect_Timer"}},
+        {"other kind", "led Device_Sync_LED_1 id=50", "decoration Device_Sync_LED_1 id=50", Device_Connect_Panel,
+         {"control Device_Sync_LED_1 is a decoration", "led id 50"}},
+        {"other id", "timer Device_Serach_Connect_Timer id=16", "timer Device_Serach_Connect_Timer id=62",
+         Device_Connect_Panel, {"control Device_Serach_Connect_Timer has id 62", "timer id 16"}},
+        {"missing menu item", "item Menu_Exit id=6", nullptr, System_Main_Panel,
+         {"System_Main_Panel", "lacks menu item Menu_Exit", "menu item id 6"}},
+        {"a band strip moved to other ids", "instance EQ_Band id_base=9000", "instance EQ_Band id_base=9500",
+         System_Main_Panel, {"control EQ_Band_Frame of EQ_Band 10 has id 10496", "decoration id 9996"}},
+        {"panel under another resource", "panel Device_Group_Reset_Panel resource=2",
+         "panel Device_Group_Reset_Panel resource=4", Device_Group_Reset_Panel,
+         {"panel Device_Group_Reset_Panel has resource 4", "built with 2"}},
+    };
+    for (const auto &c : cases) {
+        const std::size_t at = real.find(c.line_with);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        std::string edited = real;
+        if (c.replaced_by)
+            edited.replace(at, std::string(c.line_with).size(), c.replaced_by);
+        else
+            edited.erase(edited.rfind('\n', at) + 1, edited.find('\n', at) - edited.rfind('\n', at));
+        vx46r::testing::temp_dir dir;
+        const std::string file = dir.write("VX46R.uir", edited);
+        vx46r::uitest::session session;
+        EXPECT_LT(LoadPanel(0, file.c_str(), c.resource), 0) << c.what;
+        for (const std::string &name : c.message_names)
+            EXPECT_NE(vx46r::uitest::last_load_error().find(name), std::string::npos)
+                << c.what << ": '" << vx46r::uitest::last_load_error() << "' lacks " << name;
+        EXPECT_TRUE(vx46r::uitest::panels().empty()) << c.what << ": a refused file left a panel";
+    }
 }
 
 TEST(PanelResource, MainPanelHasEveryNamedControl)
