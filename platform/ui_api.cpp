@@ -934,7 +934,7 @@ namespace {
 // menu just closed still drawn over the panel, labels and marks not yet written.
 constexpr double frame_seconds = 0.02;
 
-// Closes popup menus and paints every shown window now. Only drawing happens: no
+// Closes popup menus and paints every shown widget now. Only drawing happens: no
 // input, timer or port event is delivered, so no callback of the program runs.
 void bring_windows_up_to_date()
 {
@@ -944,9 +944,12 @@ void bring_windows_up_to_date()
         if (!popup->close())
             break;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowType() != Qt::Popup)
-            w->repaint();
+    // Each widget, not only each window: a window repainted alone leaves its lists as
+    // the screen last showed them, with the trace of a menu just closed over them.
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->isVisible())
+            w->update();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // nothing but drawing happens inside any pause.
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
+#include <QPainter>
+#include <QRegion>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 #include <chrono>
@@ -46,6 +48,18 @@ TEST_F(test_panel, APauseLongerThanAFrameClosesMenusAndDrawsTheWindowsFirst)
         ASSERT_TRUE(file->isVisible());
         // Written by the program just before it pauses.
         SetCtrlVal(panel, Status, ("step " + std::to_string(++n)).c_str());
+        // A window that lay over every control and is gone: the screen shows its trace
+        // until the panel draws itself again.
+        {
+            QBackingStore *store = p.window->backingStore();
+            const QRegion all(QRect(QPoint(), p.window->size()));
+            store->beginPaint(all);
+            QPainter paint(store->paintDevice());
+            paint.fillRect(QRect(QPoint(), p.window->size()), Qt::red);
+            paint.end();
+            store->endPaint();
+            store->flush(all);
+        }
 
         bool menu_shown = true, drawn = false;
         uitest::set_pause_hook([&](double) {
