@@ -2,9 +2,11 @@
 
 #include <QPainter>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vx46r::ui {
 
