@@ -231,6 +231,7 @@ struct seam_state {
     int quit_requests = 0;
     int quit_code = 0;
     std::function<void()> run_hook;
+    std::function<void(double)> pause_hook;   // runs inside each pause, where it would sleep
     std::string instance_key;
 };
 seam_state &seam();
