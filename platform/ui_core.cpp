@@ -60,6 +60,15 @@ const QColor Dimmed_Text_Colour(0x76, 0x76, 0x76);
 
 QString qs(const std::string &s) { return QString::fromStdString(s); }
 
+// A number as its box or cell shows it, at the control's precision.
+QString shown_text(const control_state &c, double v)
+{
+    return QLocale::c().toString(v, 'f', std::clamp(c.precision, 0, 15));
+}
+
+// The number that text reads: a typed value is taken at the precision shown.
+double shown_number(const control_state &c, double v) { return QLocale::c().toDouble(shown_text(c, v)); }
+
 // The close box asks the panel's callback; the panel stays until the program removes it.
 class panel_window : public QWidget {
 public:
@@ -109,12 +118,15 @@ public:
 
     QString textFromValue(double v) const override
     {
-        QString s = QLocale::c().toString(v, 'f', std::clamp(c_.precision, 0, 15));
+        QString s = shown_text(c_, v);
         if (c_.show_plus && v > 0)
             s.prepend('+');
         return s;
     }
-    double valueFromText(const QString &text) const override { return QLocale::c().toDouble(number_text(text)); }
+    double valueFromText(const QString &text) const override
+    {
+        return shown_number(c_, QLocale::c().toDouble(number_text(text)));
+    }
     QValidator::State validate(QString &text, int &) const override
     {
         const QString t = number_text(text);
@@ -250,11 +262,6 @@ void show_image(control_state &c)
         b->setIcon(QIcon(pm));
         b->setIconSize(b->size() - QSize(6, 6));
     }
-}
-
-QString cell_text(const control_state &c, double v)
-{
-    return QLocale::c().toString(v, 'f', std::clamp(c.precision, 0, 15));
 }
 
 void build_tree_item(QTreeWidgetItem *it, const tree_item &t, bool active)
@@ -886,7 +893,7 @@ void sync_widget(control_state &c)
         auto *t = static_cast<QTableWidget *>(c.widget);
         for (size_t r = 0; r < c.cells.size(); ++r)
             for (size_t col = 0; col < c.cells[r].size(); ++col)
-                t->item(static_cast<int>(r), static_cast<int>(col))->setText(cell_text(c, c.cells[r][col]));
+                t->item(static_cast<int>(r), static_cast<int>(col))->setText(shown_text(c, c.cells[r][col]));
         break;
     }
     case kind::tree: {
@@ -953,6 +960,22 @@ void dispatch_menu(panel_state &p, const menu_entry &item)
 
 void user_commit(control_state &c) { dispatch_control(c, EVENT_COMMIT, 0, 0); }
 
+namespace {
+// What a user typed, taken at the precision shown, so that the value stored and sent
+// is the one the box reads; a text left as it was is no entry, and a value the
+// program wrote stays as it was written.
+bool takes_typed(control_state &c, double &held, double typed)
+{
+    typed = shown_number(c, typed);
+    if (shown_text(c, typed) == shown_text(c, held)) {
+        sync_widget(c);
+        return false;
+    }
+    held = typed;
+    return true;
+}
+}  // namespace
+
 void user_set_number(control_state &c, double v)
 {
     // As the widget does: a value beyond the control's range is not reported, and the
@@ -961,7 +984,8 @@ void user_set_number(control_state &c, double v)
         sync_widget(c);
         return;
     }
-    c.number = v;
+    if (!takes_typed(c, c.number, v))
+        return;
     sync_widget(c);
     dispatch_control(c, EVENT_COMMIT, 0, 0);
 }
@@ -1023,7 +1047,8 @@ void user_edit_cell(control_state &c, int row, int column, double v)
     if (row < 0 || row >= static_cast<int>(c.cells.size()) || column < 0 ||
         column >= static_cast<int>(c.cells[row].size()))
         return;
-    c.cells[row][column] = v;
+    if (!takes_typed(c, c.cells[row][column], v))
+        return;
     sync_widget(c);
     dispatch_control(c, EVENT_COMMIT, row + 1, column + 1);
 }
