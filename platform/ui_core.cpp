@@ -264,18 +264,37 @@ void show_image(control_state &c)
     }
 }
 
+QColor mixed(const QColor &a, const QColor &b, double share_of_a)
+{
+    const double s = share_of_a, r = 1 - s;
+    return QColor::fromRgbF(float(a.redF() * s + b.redF() * r), float(a.greenF() * s + b.greenF() * r),
+                            float(a.blueF() * s + b.blueF() * r));
+}
+
+// Every item takes a choice by mouse and keys; a dimmed one only reads greyer. The
+// active item wears the selection colour in bold, items marked selected before it a
+// pale tint of that colour, so the current choice never looks like an earlier one.
 void build_tree_item(QTreeWidgetItem *it, const tree_item &t, bool active)
 {
     it->setText(0, qs(t.label));
-    Qt::ItemFlags f = Qt::ItemIsEnabled;
-    if (t.dimmed)
-        f = Qt::NoItemFlags;
-    it->setFlags(f);
+    it->setFlags(Qt::ItemIsEnabled);
     QFont font = it->font(0);
     font.setBold(active);
     it->setFont(0, font);
-    it->setBackground(0, t.selected ? QApplication::palette().highlight() : QBrush());
-    it->setForeground(0, t.selected ? QApplication::palette().highlightedText() : QBrush());
+    const QPalette &pal = QApplication::palette();
+    const QColor highlight = pal.color(QPalette::Highlight);
+    QColor text = pal.color(QPalette::Text);
+    QBrush back;
+    if (active) {
+        back = highlight;
+        text = pal.color(QPalette::HighlightedText);
+    } else if (t.selected) {
+        back = mixed(highlight, pal.color(QPalette::Base), 0.25);
+    }
+    if (t.dimmed)
+        text = active ? mixed(text, highlight, 0.6) : Dimmed_Text_Colour;
+    it->setBackground(0, back);
+    it->setForeground(0, text);
 }
 
 // A vertical slider shows its first position at the top, as a fader shows its
@@ -366,14 +385,14 @@ void connect_user_signals(control_state &c)
         // keyboard move commits when the active item changes.
         QObject::connect(t, &QTreeWidget::itemClicked, [cp, t](QTreeWidgetItem *it, int) {
             int i = t->indexOfTopLevelItem(it);
-            if (i >= 0 && !cp->tree[i].dimmed)
+            if (i >= 0)
                 user_choose_tree_item(*cp, i);
         });
         QObject::connect(t, &QTreeWidget::currentItemChanged, [cp, t](QTreeWidgetItem *it, QTreeWidgetItem *) {
             if (!it || QApplication::mouseButtons() != Qt::NoButton)
                 return;
             int i = t->indexOfTopLevelItem(it);
-            if (i >= 0 && !cp->tree[i].dimmed)
+            if (i >= 0)
                 user_choose_tree_item(*cp, i);
         });
         break;
