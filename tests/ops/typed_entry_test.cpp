@@ -58,7 +58,7 @@ void bands_shown()
 // coarser than what it shows.
 struct Typed_Case {
     const char *box;
-    int control;
+    int (*control)();
     const char *keys;     // what the user types
     const char *shown;    // what the box then shows
     double value;         // the number it shows, as stored
@@ -68,32 +68,23 @@ struct Typed_Case {
 };
 
 const Typed_Case typed_cases[] = {
-    {"delay (0 decimals)", Delay_Numeric, "12.7", "13 ms", 13,
+    {"delay (0 decimals)", [] { return int(Delay_Numeric); }, "12.7", "13 ms", 13,
      [] { return Volume_Mute_Delay_Parameter_Table[Device].Delay_Val; }, 10, 13, 12.7},
-    {"knee (0 decimals)", Knee_Numeric, "4.9", "5", 5,
+    {"knee (0 decimals)", [] { return int(Knee_Numeric); }, "4.9", "5", 5,
      [] { return Compressor_Noise_Parameter_Table[Device].Knee_Val; }, 18, 5, 4.9},
-    {"input volume (1 decimal)", Input_Volume_Numeric, "-20.15", "-20.1 dB", -20.1,
+    {"input volume (1 decimal)", [] { return int(Input_Volume_Numeric); }, "-20.15", "-20.1 dB", -20.1,
      [] { return Volume_Mute_Delay_Parameter_Table[Device].Input_Volume_dB_Val; }, 2, 699, -20.15},
-    {"compressor ratio (2 decimals)", Compressor_Ratio_Numeric, "2.345", "2.35 :1", 2.35,
+    {"compressor ratio (2 decimals)", [] { return int(Compressor_Ratio_Numeric); }, "2.345", "2.35 :1", 2.35,
      [] { return Compressor_Noise_Parameter_Table[Device].Compressor_Ratio_Val; }, 17, 235, 2.345},
-    {"band 1 frequency (tenths, whole Hz sent)", 0, "440.66", "440.7 Hz", 440.7,
+    {"band 1 frequency (tenths, whole Hz sent)",
+     [] { return EQ_Band_Control_Table[0].EQ_Parametric_Freq_Control; }, "440.66", "440.7 Hz", 440.7,
      [] { return EQ1_Filter_Parameter_Table[Device].Parametric_Freq_Hz_Val; }, 28, 440, 440.66},
-    {"band 1 Q (2 decimals)", 0, "1.416", "1.42", 1.42,
+    {"band 1 Q (2 decimals)", [] { return EQ_Band_Control_Table[0].EQ_Parametric_Q_Control; }, "1.416", "1.42", 1.42,
      [] { return EQ1_Filter_Parameter_Table[Device].Parametric_Q_Val; }, 29, 142, 1.416},
-    {"band 2 b0 (8 decimals)", 0, "0.123456789", "0.12345679", 0.12345679,
+    {"band 2 b0 (8 decimals)", [] { return EQ_Band_Control_Table[1].EQ_IIR_B0_Control; },
+     "0.123456789", "0.12345679", 0.12345679,
      [] { return EQ2_Filter_Parameter_Table[Device].IIR_B0_Val; }, 125, 0x641F73C2u, 0.123456789},
 };
-
-int control_of(const Typed_Case &c)
-{
-    if (c.control != 0)
-        return c.control;
-    if (c.id == 28)
-        return EQ_Band_Control_Table[0].EQ_Parametric_Freq_Control;
-    if (c.id == 29)
-        return EQ_Band_Control_Table[0].EQ_Parametric_Q_Control;
-    return EQ_Band_Control_Table[1].EQ_IIR_B0_Control;
-}
 
 void on_device(const std::function<void()> &body)
 {
@@ -122,7 +113,7 @@ TEST(TypedEntry, TheBoxShowsWhatIsStoredAndSentAndEnterAgainSendsNothing)
         on_device([&] {
             for (const Typed_Case &c : typed_cases) {
                 SCOPED_TRACE(std::string(c.box) + " by " + way.how);
-                const int control = control_of(c);
+                const int control = c.control();
                 way.enter(control, c.keys);
                 EXPECT_EQ(box(control)->text().toStdString(), c.shown);
                 EXPECT_EQ(held(control), c.value);
@@ -146,7 +137,7 @@ TEST(TypedEntry, AValueHeldFinerThanItsBoxStaysAsHeld)
     on_device([] {
         for (const Typed_Case &c : typed_cases) {
             SCOPED_TRACE(c.box);
-            const int control = control_of(c);
+            const int control = c.control();
             SetCtrlVal(System_Main_Panel_Handle, control, c.finer);
             EXPECT_EQ(box(control)->text().toStdString(), c.shown);
             press_enter(control);
