@@ -175,8 +175,6 @@ bool choose_tree_item(int panel, int control, int item)
     ui::control_state *c = reachable(panel, control, {kind::tree}, "chosen from");
     if (!c || !entry_in_range(*c, item, c->tree.size()))
         return false;
-    if (c->tree[item].dimmed)
-        return refuse(c->name + ": item " + std::to_string(item) + " is dimmed");
     ui::user_choose_tree_item(*c, item);
     return true;
 }
