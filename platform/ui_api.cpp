@@ -928,18 +928,51 @@ int SetAxisRange(int panel, int control, int xMode, double xMin, double xMax, in
 
 // ---- utility ----
 
+namespace {
+
+// A pause longer than a frame would leave the windows as they were when it began: a
+// menu just closed still drawn over the panel, labels and marks not yet written.
+constexpr double frame_seconds = 0.02;
+
+// Closes popup menus and paints every shown widget now. Only drawing happens: no
+// input, timer or port event is delivered, so no callback of the program runs.
+void bring_windows_up_to_date()
+{
+    if (!qApp)
+        return;
+    while (QWidget *popup = QApplication::activePopupWidget())
+        if (!popup->close())
+            break;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // Each widget, not only each window: a window repainted alone leaves its lists as
+    // the screen last showed them, with the trace of a menu just closed over them.
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->isVisible())
+            w->update();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+}  // namespace
+
 int Delay(double seconds)
 {
+    const auto start = std::chrono::steady_clock::now();
     if (seam().active)
         seam().delays.push_back(seconds);
+    if (seconds > frame_seconds)
+        bring_windows_up_to_date();
+    if (seam().active && seam().pause_hook)
+        seam().pause_hook(seconds);
     if (seam().active && !seam().delay_sleeps)
         return 0;
-    if (seconds > 0) {
+    // The drawing counts toward the pause: the processor's wait is what it is.
+    const double left = seconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (left > 0) {
         // The default timer slack of 50 us would lengthen every short pause of a burst
         // (3 ms between paste frames) by a few percent.
         static thread_local const bool precise = ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0) == 0;
         (void)precise;
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }
     return 0;
 }

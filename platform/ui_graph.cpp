@@ -2,9 +2,11 @@
 
 #include <QPainter>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vx46r::ui {
 
@@ -52,6 +54,12 @@ QRectF graph_widget::plot_area() const
     return QRectF(left, top, std::max(10.0, width() - left - right), std::max(10.0, height() - top - bottom));
 }
 
+QPointF graph_widget::point_at(double x, double y) const
+{
+    const QRectF a = plot_area();
+    return QPointF(map_x(x, a), map_y(y, a));
+}
+
 double graph_widget::map_x(double x, const QRectF &a) const
 {
     double lo = model_.xmin, hi = model_.xmax, f;
@@ -70,11 +78,51 @@ double graph_widget::map_y(double y, const QRectF &a) const
     return a.bottom() - f * a.height();
 }
 
+// Which pixels the plots cover, counted over any rectangle in constant time (a
+// summed-area table of a mask the plots are drawn into as on screen).
+class graph_widget::ink_map {
+public:
+    explicit ink_map(const graph_widget &g) : w_(std::max(1, g.width())), h_(std::max(1, g.height()))
+    {
+        QImage mask(w_, h_, QImage::Format_Alpha8);
+        mask.fill(Qt::transparent);
+        {
+            QPainter p(&mask);
+            g.draw_plots(p, g.plot_area());
+        }
+        sum_.assign(std::size_t(w_ + 1) * std::size_t(h_ + 1), 0);
+        for (int y = 0; y < h_; ++y) {
+            const uchar *row = mask.constScanLine(y);
+            int run = 0;
+            for (int x = 0; x < w_; ++x) {
+                run += row[x] != 0;
+                at(x + 1, y + 1) = at(x + 1, y) + run;
+            }
+        }
+    }
+    // Pixels under r that any plot paints, r taken to the whole pixels it touches.
+    int count(const QRectF &r) const
+    {
+        const int x0 = std::clamp(int(std::floor(r.left())), 0, w_), x1 = std::clamp(int(std::ceil(r.right())), 0, w_);
+        const int y0 = std::clamp(int(std::floor(r.top())), 0, h_), y1 = std::clamp(int(std::ceil(r.bottom())), 0, h_);
+        if (x1 <= x0 || y1 <= y0)
+            return 0;
+        return get(x1, y1) - get(x0, y1) - get(x1, y0) + get(x0, y0);
+    }
+
+private:
+    int &at(int x, int y) { return sum_[std::size_t(y) * std::size_t(w_ + 1) + std::size_t(x)]; }
+    int get(int x, int y) const { return sum_[std::size_t(y) * std::size_t(w_ + 1) + std::size_t(x)]; }
+    int w_, h_;
+    std::vector<int> sum_;
+};
+
 std::map<int, QRectF> graph_widget::annotation_label_rects() const
 {
     const QRectF a = plot_area();
     const QFontMetricsF metrics(font());
-    const double gap = 4;
+    const double gap = 4, shift_step = 4;
+    const ink_map ink(*this);
     std::map<int, QRectF> placed;
     for (const auto &[number, an] : model_.annotations) {
         if (an.text.empty())
@@ -94,11 +142,41 @@ std::map<int, QRectF> graph_widget::annotation_label_rects() const
             }
             return true;
         };
-        // Beside the point first, then further up or down from it, one line at a time.
-        QRectF chosen;
-        bool found = false;
         const double step = size.height() + 2;
         const int max_lines = int(a.height() / step) + 1;
+
+        // Nearest to the point first: a label clear of every plotted line, beside the
+        // point or moved up, down or sideways from it, but near enough to read as its.
+        const double reach = 6 * step;
+        struct place {
+            double distance;
+            QRectF r;
+        };
+        std::vector<place> clear_places;
+        for (int line = 0; line <= max_lines; ++line)
+            for (int shift = 0; shift * shift_step <= reach; ++shift) {
+                const double dx = gap + shift * shift_step, dy = gap + line * step;
+                const double distance = std::hypot(dx, dy);
+                if (distance > reach + gap)
+                    break;
+                const double up = above - line * step, down = below + line * step;
+                const double r_x = right + shift * shift_step, l_x = left - shift * shift_step;
+                for (QPointF corner : {QPointF(r_x, up), QPointF(r_x, down), QPointF(l_x, up), QPointF(l_x, down)}) {
+                    const QRectF r(corner, size);
+                    if (fits(r) && ink.count(r) == 0)
+                        clear_places.push_back({distance, r});
+                }
+            }
+        QRectF chosen;
+        bool found = false;
+        if (!clear_places.empty()) {
+            chosen = std::min_element(clear_places.begin(), clear_places.end(),
+                                      [](const place &x, const place &y) { return x.distance < y.distance; })
+                         ->r;
+            found = true;
+        }
+        // No room clear of the lines: beside the point, or further up or down from it,
+        // one line at a time; the lines are drawn over it.
         for (int line = 0; line <= max_lines && !found; ++line) {
             const double up = above - line * step, down = below + line * step;
             for (QPointF corner : {QPointF(right, up), QPointF(right, down), QPointF(left, up), QPointF(left, down)}) {
@@ -119,6 +197,47 @@ std::map<int, QRectF> graph_widget::annotation_label_rects() const
         placed[number] = chosen;
     }
     return placed;
+}
+
+void graph_widget::draw_plots(QPainter &p, const QRectF &a) const
+{
+    p.save();
+    p.setClipRect(a);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const plot &pl : model_.plots) {
+        const QColor col = rgb(pl.color);
+        const size_t n = std::min(pl.x.size(), pl.y.size());
+        Qt::PenStyle ls = pl.line_style == VAL_DOT ? Qt::DotLine : Qt::SolidLine;
+        if (pl.plot_style == VAL_BASE_ZERO_VERTICAL_BAR || pl.plot_style == VAL_VERTICAL_BAR) {
+            // Bars reach from the zero line (or the bottom of the axis) to each point, each
+            // as wide as the step to its neighbour so a dense curve reads as a filled area.
+            double base = pl.plot_style == VAL_BASE_ZERO_VERTICAL_BAR ? map_y(0, a) : a.bottom();
+            QColor fill = col;
+            if (pl.plot_style == VAL_BASE_ZERO_VERTICAL_BAR)
+                fill.setAlpha(110);
+            for (size_t i = 0; i < n; ++i) {
+                double px = map_x(pl.x[i], a), py = map_y(pl.y[i], a);
+                double half = 1.0;
+                if (pl.plot_style == VAL_BASE_ZERO_VERTICAL_BAR && n > 1) {
+                    double next = i + 1 < n ? map_x(pl.x[i + 1], a) : px;
+                    double prev = i > 0 ? map_x(pl.x[i - 1], a) : px;
+                    half = std::max(0.5, (next - prev) / 4.0 + 0.5);
+                }
+                p.fillRect(QRectF(px - half, std::min(base, py), 2 * half, std::fabs(base - py)), fill);
+            }
+        } else if (n > 0) {
+            QPainterPath path(QPointF(map_x(pl.x[0], a), map_y(pl.y[0], a)));
+            for (size_t i = 1; i < n; ++i)
+                path.lineTo(map_x(pl.x[i], a), map_y(pl.y[i], a));
+            p.setPen(QPen(col, pl.plot_style == VAL_FAT_LINE ? 3 : 1, ls));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(path);
+        }
+        if (pl.point_style == VAL_SMALL_SOLID_SQUARE)
+            for (size_t i = 0; i < n; ++i)
+                p.fillRect(QRectF(map_x(pl.x[i], a) - 1.5, map_y(pl.y[i], a) - 1.5, 3, 3), col);
+    }
+    p.restore();
 }
 
 void graph_widget::paintEvent(QPaintEvent *)
@@ -165,42 +284,24 @@ void graph_widget::paintEvent(QPaintEvent *)
         p.restore();
     }
 
+    // Labels go under the plots: one that found no place clear of the lines leaves
+    // them whole. A backing of the plot's colour keeps it readable over the grid.
+    p.save();
+    p.setClipRect(a);
+    QColor backing = rgb(model_.plot_color);
+    backing.setAlpha(200);
+    for (const auto &[number, box] : annotation_label_rects()) {
+        const annotation &an = model_.annotations.at(number);
+        p.fillRect(box, backing);
+        p.setPen(rgb(an.color));
+        p.drawText(box, Qt::AlignCenter, QString::fromStdString(an.text));
+    }
+    p.restore();
+
+    draw_plots(p, a);
+
     p.setClipRect(a);
     p.setRenderHint(QPainter::Antialiasing, true);
-    for (const plot &pl : model_.plots) {
-        const QColor col = rgb(pl.color);
-        const size_t n = std::min(pl.x.size(), pl.y.size());
-        Qt::PenStyle ls = pl.line_style == VAL_DOT ? Qt::DotLine : Qt::SolidLine;
-        if (pl.plot_style == VAL_BASE_ZERO_VERTICAL_BAR || pl.plot_style == VAL_VERTICAL_BAR) {
-            // Bars reach from the zero line (or the bottom of the axis) to each point, each
-            // as wide as the step to its neighbour so a dense curve reads as a filled area.
-            double base = pl.plot_style == VAL_BASE_ZERO_VERTICAL_BAR ? map_y(0, a) : a.bottom();
-            QColor fill = col;
-            if (pl.plot_style == VAL_BASE_ZERO_VERTICAL_BAR)
-                fill.setAlpha(110);
-            for (size_t i = 0; i < n; ++i) {
-                double px = map_x(pl.x[i], a), py = map_y(pl.y[i], a);
-                double half = 1.0;
-                if (pl.plot_style == VAL_BASE_ZERO_VERTICAL_BAR && n > 1) {
-                    double next = i + 1 < n ? map_x(pl.x[i + 1], a) : px;
-                    double prev = i > 0 ? map_x(pl.x[i - 1], a) : px;
-                    half = std::max(0.5, (next - prev) / 4.0 + 0.5);
-                }
-                p.fillRect(QRectF(px - half, std::min(base, py), 2 * half, std::fabs(base - py)), fill);
-            }
-        } else if (n > 0) {
-            QPainterPath path(QPointF(map_x(pl.x[0], a), map_y(pl.y[0], a)));
-            for (size_t i = 1; i < n; ++i)
-                path.lineTo(map_x(pl.x[i], a), map_y(pl.y[i], a));
-            p.setPen(QPen(col, pl.plot_style == VAL_FAT_LINE ? 3 : 1, ls));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(path);
-        }
-        if (pl.point_style == VAL_SMALL_SOLID_SQUARE)
-            for (size_t i = 0; i < n; ++i)
-                p.fillRect(QRectF(map_x(pl.x[i], a) - 1.5, map_y(pl.y[i], a) - 1.5, 3, 3), col);
-    }
-
     for (const auto &[number, c] : model_.cursors) {
         (void)number;
         const double px = map_x(c.x, a);
@@ -224,17 +325,6 @@ void graph_widget::paintEvent(QPaintEvent *)
         p.setPen(QPen(rgb(c.color), 1));
         p.setBrush(rgb(c.color));
         p.drawEllipse(at, cursor_point_radius, cursor_point_radius);
-    }
-
-    // A backing of the plot's colour keeps a label readable over a filled curve.
-    p.setClipRect(a);
-    QColor backing = rgb(model_.plot_color);
-    backing.setAlpha(200);
-    for (const auto &[number, box] : annotation_label_rects()) {
-        const annotation &an = model_.annotations.at(number);
-        p.fillRect(box, backing);
-        p.setPen(rgb(an.color));
-        p.drawText(box, Qt::AlignCenter, QString::fromStdString(an.text));
     }
 }
 

@@ -21,6 +21,11 @@ class QTimer;
 class QMenuBar;
 class QAction;
 class QColor;
+class QString;
+
+namespace vx46r::uir {
+struct control;
+}
 
 namespace vx46r::ui {
 
@@ -170,6 +175,21 @@ struct message_record {
     std::string title, text;
 };
 
+// ---- the control kinds and their widgets (ui_kinds.cpp) ----
+// The model of a control as the resource file describes it, and its widget (none
+// for a timer), placed on the canvas with its label.
+std::unique_ptr<control_state> make_control(const uir::control &src, panel_state &p);
+QWidget *make_widget(control_state &c, const uir::control &src, QWidget *canvas);
+void connect_user_signals(control_state &c);   // the widget's user actions to the one path
+void release_widget(control_state &c);         // its panel goes: nothing reaches the model any more
+QColor colour_of(int rgb);                     // 0xRRGGBB
+QString qs(const std::string &s);
+extern const QColor Dimmed_Text_Colour;        // text of a dimmed control
+// A number as its box or cell shows it, at the control's precision, and the number
+// that text reads: a typed value is taken at the precision shown.
+QString shown_text(const control_state &c, double v);
+double shown_number(const control_state &c, double v);
+
 // ---- runtime (ui_core.cpp) ----
 void clear_registry();
 panel_state *find_panel(int handle);
@@ -231,6 +251,7 @@ struct seam_state {
     int quit_requests = 0;
     int quit_code = 0;
     std::function<void()> run_hook;
+    std::function<void(double)> pause_hook;   // runs inside each pause, where it would sleep
     std::string instance_key;
 };
 seam_state &seam();

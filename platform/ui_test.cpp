@@ -175,8 +175,6 @@ bool choose_tree_item(int panel, int control, int item)
     ui::control_state *c = reachable(panel, control, {kind::tree}, "chosen from");
     if (!c || !entry_in_range(*c, item, c->tree.size()))
         return false;
-    if (c->tree[item].dimmed)
-        return refuse(c->name + ": item " + std::to_string(item) + " is dimmed");
     ui::user_choose_tree_item(*c, item);
     return true;
 }
@@ -317,6 +315,7 @@ void set_screen(int width, int height)
 void set_delay_sleeps(bool sleeps) { seam().delay_sleeps = sleeps; }
 void set_record_events(bool on) { seam().record_events = on; }
 void set_run_hook(std::function<void()> hook) { seam().run_hook = std::move(hook); }
+void set_pause_hook(std::function<void(double)> hook) { seam().pause_hook = std::move(hook); }
 void set_instance_key(const std::string &key) { seam().instance_key = key; }
 void release_instance() { ui::release_instance(); }
 

@@ -10,7 +10,9 @@
 //   EXPECT_EQ(s.messages().size(), 1u);
 //
 // While a session runs: MessagePopup records (title, text) and returns at once; Delay
-// records its pause and does not sleep (set_delay_sleeps(true) to sleep as well);
+// records its pause, brings the windows up to date as it always does before a pause
+// longer than a frame, runs the pause hook and does not sleep (set_delay_sleeps(true)
+// to sleep as well);
 // GetScreenSize answers the session's screen; timers tick only when advance() moves the
 // session's clock past their due time; SetWaitCursor calls are recorded.
 #pragma once
@@ -84,6 +86,9 @@ void set_delay_sleeps(bool sleeps);
 void set_record_events(bool on);
 // RunUserInterface calls this in place of the event loop, then returns.
 void set_run_hook(std::function<void()> hook);
+// Delay calls this with the pause's length at the moment the pause begins, so a test
+// sees the windows as the user does while the program waits.
+void set_pause_hook(std::function<void(double)> hook);
 void set_instance_key(const std::string &key);   // in place of the program's own name
 void release_instance();
 

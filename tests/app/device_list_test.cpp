@@ -20,17 +20,11 @@ using vx46r::testing::run_application;
 using vx46r::uitest::control;
 using vx46r::uitest::graph;
 
-// The user can pick only items the search has undimmed (devices found online);
-// offline items are made current the way the device-level operations do it.
+// The user's choice, of an online item or of a dimmed (offline) one alike.
 void choose(int item)
 {
-    if (item == 0 || !control(System_Main_Panel_Handle, Device_List).tree.at(item).dimmed) {
-        ASSERT_TRUE(vx46r::uitest::choose_tree_item(System_Main_Panel_Handle, Device_List, item))
-            << vx46r::uitest::why();
-        return;
-    }
-    SetActiveTreeItem(System_Main_Panel_Handle, Device_List, item, 0);
-    Device_List_CallBack(System_Main_Panel_Handle, Device_List, EVENT_COMMIT, nullptr, 0, item);
+    ASSERT_TRUE(vx46r::uitest::choose_tree_item(System_Main_Panel_Handle, Device_List, item))
+        << vx46r::uitest::why();
 }
 
 void put_online(int address)

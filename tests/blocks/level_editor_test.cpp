@@ -99,7 +99,9 @@ TEST(LevelEditor, OutOfRangeOrUnchangedSendsNothing)
 TEST(LevelEditor, DelayAndMutesSendTheirCodes)
 {
     run_on_device(5, true, [] {
-        ACT(enter_number(System_Main_Panel_Handle, Delay_Numeric, 12.7));
+        // A fraction reaches the editor only from the program (the box takes whole
+        // numbers as typed); its code drops it.
+        commit_value(Delay_Numeric, 12.7);
         EXPECT_EQ(slot5().Delay_Val, 12.7);
         ACT(click(System_Main_Panel_Handle, Input_Mute_Button));
         ACT(click(System_Main_Panel_Handle, Output_Mute_Button));

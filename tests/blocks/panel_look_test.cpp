@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPixmap>
 #include <QSlider>
+#include <cmath>
+#include <string>
 
 #include "VX46R_Main.h"
 #include "VX46R_uir.h"
@@ -128,6 +131,69 @@ TEST(PanelLook, GraphLabelsStayInsideThePlotAndApart)
         EXPECT_EQ(dyn.annotations.at(1).x, -135);
         EXPECT_EQ(dyn.annotations.at(2).x, -135);
         EXPECT_EQ(dyn.annotations.at(4).y, 21);
+    });
+}
+
+// The points of a plot between two inputs whose pixel is not drawn in the plot's own
+// colour, as the graph shows them now. Points next to a cursor's line or on its mark,
+// and points on the plot area's frame, are left out: those are drawn over the curves
+// on purpose.
+std::vector<double> points_not_in_plot_colour(int graph, int plot_color, double from_x, double to_x)
+{
+    auto *g = dynamic_cast<vx46r::ui::graph_widget *>(widget_of(graph));
+    EXPECT_NE(g, nullptr);
+    if (!g)
+        return {};
+    const auto &model = vx46r::uitest::graph(System_Main_Panel_Handle, graph);
+    const vx46r::ui::plot *curve = nullptr;
+    for (const auto &p : model.plots)
+        if (p.color == plot_color)
+            curve = &p;
+    EXPECT_NE(curve, nullptr) << "no plot of colour " << std::hex << plot_color;
+    if (!curve)
+        return {};
+    const QImage image = g->grab().toImage();
+    std::vector<double> hidden;
+    for (std::size_t i = 0; i < curve->x.size(); ++i) {
+        const double x = curve->x[i];
+        if (x < from_x || x > to_x)
+            continue;
+        const QPointF at = g->point_at(x, curve->y[i]);
+        if (!g->plot_area().adjusted(2, 2, -2, -2).contains(at))
+            continue;
+        bool marked = false;
+        for (const auto &[n, c] : model.cursors) {
+            (void)n;
+            const QPointF mark = g->point_at(c.x, c.y);
+            const double dx = mark.x() - at.x(), dy = mark.y() - at.y();
+            marked = marked || std::fabs(dx) < 1.5 || std::hypot(dx, dy) < 5;
+        }
+        if (marked)
+            continue;
+        const QColor seen = image.pixelColor(int(std::lround(at.x())), int(std::lround(at.y())));
+        if (seen.rgb() != QColor(QRgb(plot_color)).rgb())
+            hidden.push_back(x);
+    }
+    return hidden;
+}
+
+TEST(PanelLook, GraphLabelsLeaveEveryPlottedPointVisible)
+{
+    run_fresh([] {
+        // Gate at -41 dB and compressor at -20 dB, both at the factory's 1:1: a straight
+        // line whose stretch between the thresholds the labels of both marks sit next to.
+        ACT(vx46r::uitest::enter_number(System_Main_Panel_Handle, Compressor_Threshold_Numeric, -20));
+        ACT(vx46r::uitest::enter_number(System_Main_Panel_Handle, Noise_Gate_Threshold_Numeric, -41));
+        EXPECT_EQ(points_not_in_plot_colour(Compressor_Noise_Graph, 0x00FFFF, -41, -20), std::vector<double>{});
+        EXPECT_EQ(points_not_in_plot_colour(Compressor_Noise_Graph, 0x00FFFF, -135, 21), std::vector<double>{});
+        expect_labels_readable(Compressor_Noise_Graph, 4);
+
+        // High cut on at 15 kHz: the total bends down under the labels of band 10 and
+        // the high cut, which share the corner's place.
+        ACT(vx46r::uitest::click(System_Main_Panel_Handle, HC_Filter_State_Button));
+        ACT(vx46r::uitest::enter_number(System_Main_Panel_Handle, HC_Filter_Freq_Numeric, 15000));
+        EXPECT_EQ(points_not_in_plot_colour(EQ_Graph, 0x00FFFF, 12000, 20000), std::vector<double>{});
+        expect_labels_readable(EQ_Graph, 12);
     });
 }
 

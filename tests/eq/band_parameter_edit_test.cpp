@@ -60,7 +60,7 @@ TEST_F(BandParameterEdit, BoundsAreAcceptedAndAValueJustOutsideIsSetBack)
         {Parametric, &C::EQ_Parametric_Q_Control, 0.01, true, 29, 1},
         {Parametric, &C::EQ_Parametric_Q_Control, 0.57, true, 29, 57},
         {Parametric, &C::EQ_Parametric_Q_Control, 16.0, true, 29, 1600},
-        {Parametric, &C::EQ_Parametric_Q_Control, 0.009, false, 0, 0},
+        {Parametric, &C::EQ_Parametric_Q_Control, 0.0, false, 0, 0},
         {Parametric, &C::EQ_Parametric_Level_Control, -15.0, true, 30, 0},
         {Parametric, &C::EQ_Parametric_Level_Control, 15.0, true, 30, 300},
         {Parametric, &C::EQ_Parametric_Level_Control, 15.1, false, 0, 0},
@@ -237,7 +237,7 @@ TEST_F(BandParameterEdit, EachAllPassQControlMirrorsTheOther)
 
     // A refused Q puts back only its own control.
     widen(b.EQ_All_Pass_Q_Mirror_Control);
-    ASSERT_TRUE(ui.enter_number(main_panel(), b.EQ_All_Pass_Q_Mirror_Control, 0.009)) << ui.why();
+    ASSERT_TRUE(ui.enter_number(main_panel(), b.EQ_All_Pass_Q_Mirror_Control, 0.0)) << ui.why();
     EXPECT_EQ(control(b.EQ_All_Pass_Q_Mirror_Control).number, 2.5);
     EXPECT_EQ(control(b.EQ_All_Pass_Q_Control).number, 2.5);
     EXPECT_EQ(sent(), frames{});

@@ -29,10 +29,10 @@ inline const Range_Ends range_ends[] = {
     {Range::Freq, 20, 20000, 20, 20000, 19.9, 20000.1},
     {Range::Gain12, -12, 12, 0, 240, -12.1, 12.1},
     {Range::Level15, -15, 15, 0, 300, -15.1, 15.1},
-    {Range::Q16, 0.01, 16, 1, 1600, 0.009, 16.01},
-    {Range::Q10, 0.01, 10, 1, 1000, 0.009, 10.01},
-    {Range::Slope, 0.01, 2, 1, 200, 0.009, 2.01},
-    {Range::Ripple, 0.1, 10, 1, 100, 0.09, 10.01},
+    {Range::Q16, 0.01, 16, 1, 1600, 0.0, 16.01},
+    {Range::Q10, 0.01, 10, 1, 1000, 0.0, 10.01},
+    {Range::Slope, 0.01, 2, 1, 200, 0.0, 2.01},
+    {Range::Ripple, 0.1, 10, 1, 100, 0.0, 10.1},
     // +100 gives the code one below the cap 0xC7FFB1E3.
     {Range::Coef, -100, 100, 0, 0xC7FFB1E2u, -100.5, 100.5},
 };
@@ -122,7 +122,7 @@ inline const Param all_params[] = {
     FT_NUM("notch level", 11, EQ_Notch_Level_Control, 46, Notch_Level_dB_Val, Notch_Level_Code, Level15, -13.5, 15),
     FT_RING("FIR kind (LP/HP)", 12, EQ_FIR_Filter_Kind_Ring, 47, FIR_Filter_Kind, FIR_Filter_Kind_Code, 1, 1),
     FT_RING("FIR option (LP/HP)", 12, EQ_FIR_Option_Ring, 48, FIR_Option_Index, FIR_Option_Index_Code, 3, 3),
-    FT_NUM("FIR LP/HP freq", 12, EQ_General_FIR_LP_HP_Freq_Control, 49, General_FIR_LP_HP_Freq_Hz_Val, General_FIR_LP_HP_Freq_Code, Freq, 999.99, 999),
+    FT_NUM("FIR LP/HP freq", 12, EQ_General_FIR_LP_HP_Freq_Control, 49, General_FIR_LP_HP_Freq_Hz_Val, General_FIR_LP_HP_Freq_Code, Freq, 999.9, 999),
     FT_NUM("FIR LP/HP level", 12, EQ_General_FIR_LP_HP_Level_Control, 50, General_FIR_LP_HP_Level_dB_Val, General_FIR_LP_HP_Level_Code, Level15, 0.1, 151),
     FT_RING("FIR kind (BP/BS)", 13, EQ_FIR_Filter_Kind_Ring, 47, FIR_Filter_Kind, FIR_Filter_Kind_Code, 3, 3),
     FT_RING("FIR option (BP/BS)", 13, EQ_FIR_Option_Ring, 48, FIR_Option_Index, FIR_Option_Index_Code, 2, 2),

@@ -3,6 +3,11 @@
 // Exit, each seen in what the simulated processors receive and hold.
 #include <gtest/gtest.h>
 
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "../link/search_fixture.h"
@@ -164,6 +169,63 @@ TEST_F(EndToEnd, AUsersJobSearchEditGroupSavePasteResetAndExit)
         menu_item(Menu_Exit);
         EXPECT_FALSE(vx46r::serial::port_is_open(port));
         EXPECT_EQ(uitest::quit_requests(), 1);
+    });
+}
+
+TEST_F(EndToEnd, AnOfflineAddressClickedAfterASearchIsCurrentAndEditedWithoutSending)
+{
+    add(1);
+    add(3);
+    in_application([&] {
+        searched_and_closed();
+        ASSERT_EQ(Device_Info_Table[1].Device_Online, 0);
+        ASSERT_TRUE(on_main(Device_List).tree.at(2).dimmed);
+        choose_device(1);
+        ASSERT_EQ(on_main(Device_Online_LED).on, 1);
+
+        // A real click on the dimmed item of address 2.
+        auto *tree = static_cast<QTreeWidget *>(on_main(Device_List).widget);
+        QTreeWidgetItem *item = tree->topLevelItem(2);
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+        EXPECT_EQ(Current_Device_Index, 2u);
+        EXPECT_EQ(on_main(Device_Online_LED).on, 0);
+        EXPECT_EQ(on_main(Device_Name_Display).text, Device_Info_Table[1].Device_Label);
+        EXPECT_TRUE(on_main(Device_List).tree.at(2).dimmed) << "still drawn as offline";
+
+        // The edit changes slot 2 only; the next frame on the bus is device 1's own.
+        const double delay_1 = Volume_Mute_Delay_Parameter_Table[1].Delay_Val;
+        const double delay_3 = Volume_Mute_Delay_Parameter_Table[3].Delay_Val;
+        ASSERT_TRUE(uitest::enter_number(main_panel(), Delay_Numeric, 40)) << uitest::why();
+        EXPECT_EQ(Volume_Mute_Delay_Parameter_Table[2].Delay_Val, 40.0);
+        EXPECT_EQ(Volume_Mute_Delay_Parameter_Table[2].Delay_Code, 40u);
+        EXPECT_EQ(Volume_Mute_Delay_Parameter_Table[1].Delay_Val, delay_1);
+        EXPECT_EQ(Volume_Mute_Delay_Parameter_Table[3].Delay_Val, delay_3);
+        EXPECT_EQ(Device_Info_Table[1].Device_Changed_Mark, 0u);
+        choose_device(1);
+        ASSERT_TRUE(uitest::enter_number(main_panel(), Delay_Numeric, 41)) << uitest::why();
+        EXPECT_EQ(take(1), (std::vector<Wire_Frame>{{1, 10, 41}}));
+
+        // The menus refuse what needs an online device, and reset it all the same.
+        choose_device(2);
+        const std::pair<int, std::string> refused[] = {
+            {Menu_Save_Device, "Please select an online and changed device first!"},
+            {Menu_Copy_Device_Setting, "Please select an online device first!"},
+            {Menu_Paste_Device_Setting, "Please select an online device first!"},
+            {Menu_Device_Group_Reset, "Please select an online device first!"},
+        };
+        for (const auto &[item, text] : refused) {
+            uitest::clear_records();
+            menu_item(item);
+            ASSERT_EQ(uitest::messages().size(), 1u) << item;
+            EXPECT_EQ(uitest::messages()[0].title, "Error:") << item;
+            EXPECT_EQ(uitest::messages()[0].text, text) << item;
+        }
+        EXPECT_TRUE(uitest::popups().empty());
+        menu_item(Menu_Reset_Device);
+        EXPECT_EQ(take(1), (std::vector<Wire_Frame>{{2, 664, 0}}));
+        EXPECT_EQ(Volume_Mute_Delay_Parameter_Table[2].Delay_Code, 0u);
+        EXPECT_EQ(Current_Device_Index, 2u);
     });
 }
 

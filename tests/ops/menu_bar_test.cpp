@@ -2,6 +2,16 @@
 // and every changed device, the connect popup and Exit.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -138,6 +148,59 @@ TEST(MenuSave, SavesTheMarkedCurrentDeviceAndDropsTheMark)
         EXPECT_EQ(tree_label(3), "Stage Left :: 3#");
         EXPECT_EQ(uitest::control(System_Main_Panel_Handle, Device_Name_Display).text, shown_name);
         EXPECT_TRUE(uitest::messages().empty());
+    });
+}
+
+// What the user sees while the save waits: the menu the item was chosen from is gone,
+// the window shows what the program last wrote, and the pointer is the wait cursor.
+TEST(MenuSave, TheWindowIsUpToDateWithTheWaitCursorDuringThePause)
+{
+    run_with_port([] {
+        put_online(3);
+        mark_changed(3);
+        make_current(3);
+        const uitest::panel_state &main = uitest::panel(System_Main_Panel_Handle);
+        QAction *save = nullptr;
+        for (const auto &m : main.menu_items)
+            if (m.id == Menu_Save_Device)
+                save = m.action;
+        ASSERT_NE(save, nullptr);
+        QMenu *file = main.menubar->actions().at(0)->menu();
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(file->actions().contains(save));
+
+        // The File menu opened and drawn, as the user sees it before choosing.
+        main.menubar->setActiveAction(file->menuAction());
+        QApplication::processEvents();
+        ASSERT_TRUE(file->isVisible());
+
+        struct Seen {
+            bool paused = false, menu_shown = true, popup_open = true, wait_cursor = false, drawn = false;
+        } seen;
+        uitest::set_pause_hook([&](double) {
+            seen.paused = true;
+            seen.menu_shown = file->isVisible();
+            seen.popup_open = QApplication::activePopupWidget() != nullptr;
+            const QCursor *cursor = QApplication::overrideCursor();
+            seen.wait_cursor = cursor && cursor->shape() == Qt::WaitCursor;
+            // What the window system holds of the window against what its widgets draw now.
+            const QImage held = main.window->screen()->grabWindow(main.window->winId()).toImage();
+            const QImage now = main.window->grab().toImage();
+            seen.drawn = !held.isNull() && held.convertToFormat(QImage::Format_RGB32) ==
+                                               now.convertToFormat(QImage::Format_RGB32);
+        });
+        file->setActiveAction(save);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(file, &enter);
+        uitest::set_pause_hook(nullptr);
+
+        EXPECT_TRUE(seen.paused);
+        EXPECT_FALSE(seen.menu_shown);
+        EXPECT_FALSE(seen.popup_open);
+        EXPECT_TRUE(seen.wait_cursor);
+        EXPECT_TRUE(seen.drawn) << "the window shows what it held before the pause";
+        EXPECT_EQ(sent_frames(), (std::vector<Set_Frame>{{3, 663, Device_Save_Confirm_Code}}));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     });
 }
 

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 #include <functional>
 
 #include "test_panel.h"
@@ -137,6 +138,10 @@ TEST_F(test_panel, UserActionsRaiseExactlyTheirEvents)
         {"tree item chosen", [](auto &s, int p) { return s.choose_tree_item(p, Devices, 2); },
          {{0, Devices, EVENT_COMMIT, 0, 2}},
          [](int p) { int item = -1; GetActiveTreeItem(p, Devices, &item); return item == 2; }},
+        {"dimmed tree item chosen like any other",
+         [](auto &s, int p) { SetTreeItemAttribute(p, Devices, 1, ATTR_DIMMED, 1); return s.choose_tree_item(p, Devices, 1); },
+         {{0, Devices, EVENT_COMMIT, 0, 1}},
+         [](int p) { int item = -1; GetActiveTreeItem(p, Devices, &item); return item == 1; }},
         {"table cell edited", [](auto &s, int p) { return s.edit_cell(p, Coeffs, MakePoint(2, 3), 0.25); },
          {{0, Coeffs, EVENT_COMMIT, 3, 2}},
          [](int p) { double v = 0; GetTableCellVal(p, Coeffs, MakePoint(2, 3), &v); return v == 0.25; }},
@@ -163,7 +168,6 @@ TEST_F(test_panel, ActionsAUserCannotTakeAreRefused)
     ASSERT_GT(popup, 0);
     SetCtrlAttribute(panel, Name, ATTR_DIMMED, 1);
     SetCtrlAttribute(panel, Go, ATTR_VISIBLE, 0);
-    SetTreeItemAttribute(panel, Devices, 1, ATTR_DIMMED, 1);
     const struct {
         const char *what;
         std::function<bool()> act;
@@ -175,7 +179,6 @@ TEST_F(test_panel, ActionsAUserCannotTakeAreRefused)
         {"another kind", [&] { return s.choose(panel, Gain, 0); }, "cannot be"},
         {"ring entry out of range", [&] { return s.choose(panel, Kind, 3); }, "no entry 3"},
         {"slider position out of range", [&] { return s.drag_slider(panel, Freq, {1, 4}); }, "no entry 4"},
-        {"dimmed tree item", [&] { return s.choose_tree_item(panel, Devices, 1); }, "dimmed"},
         {"cell outside the table", [&] { return s.edit_cell(panel, Coeffs, MakePoint(3, 1), 1); }, "no cell"},
         {"indicator", [&] { return s.enter_number(panel, Meter, 5); }, "indicator"},
         {"dimmed menu item", [&] { return s.choose_menu_item(panel, Test_Off); }, "dimmed"},
@@ -293,6 +296,42 @@ TEST_F(test_panel, RealWidgetsRaiseTheSameEvents)
             EXPECT_TRUE(c.result(panel)) << c.what;
         }
     }
+}
+
+// A dimmed item is chosen by a real click and by the arrow keys as any other; the
+// active item is drawn apart from items marked selected earlier, a dimmed one greyer.
+TEST_F(test_panel, DimmedTreeItemsAreChosenByMouseAndKeysAndTheActiveOneStandsApart)
+{
+    auto *tree = static_cast<QTreeWidget *>(control(panel, Devices).widget);
+    SetTreeItemAttribute(panel, Devices, 1, ATTR_DIMMED, 1);
+    SetTreeItemAttribute(panel, Devices, 2, ATTR_DIMMED, 1);
+    SetTreeItemAttribute(panel, Devices, 2, ATTR_SELECTED, 1);
+    auto chosen = [&](int item) {
+        int active = -1;
+        GetActiveTreeItem(panel, Devices, &active);
+        return calls() == with_panel({{0, Devices, EVENT_COMMIT, 0, item}}, panel) && active == item;
+    };
+
+    calls().clear();
+    const QRect at = tree->visualItemRect(tree->topLevelItem(2));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+    EXPECT_TRUE(chosen(2)) << "click on a dimmed item";
+    calls().clear();
+    QTest::keyClick(tree, Qt::Key_Up);
+    EXPECT_TRUE(chosen(1)) << "arrow key onto a dimmed item";
+
+    SetTreeItemAttribute(panel, Devices, 1, ATTR_SELECTED, 1);
+    const QTreeWidgetItem *active = tree->topLevelItem(1), *earlier = tree->topLevelItem(2),
+                          *live = tree->topLevelItem(0);
+    EXPECT_TRUE(active->font(0).bold());
+    EXPECT_FALSE(earlier->font(0).bold());
+    EXPECT_NE(active->background(0).color(), earlier->background(0).color());
+    EXPECT_NE(earlier->background(0).style(), Qt::NoBrush) << "an earlier choice keeps its mark";
+    EXPECT_EQ(live->background(0).style(), Qt::NoBrush);
+    EXPECT_GT(ui::contrast_ratio(live->foreground(0).color(), tree->palette().color(QPalette::Base)),
+              ui::contrast_ratio(earlier->foreground(0).color(), tree->palette().color(QPalette::Base)))
+        << "a dimmed item reads greyer";
+    EXPECT_TRUE(active->flags() & Qt::ItemIsEnabled);
 }
 
 TEST_F(test_panel, CallbacksSeeTheNewValueWhenCalled)

@@ -194,5 +194,58 @@ TEST_F(graph_test, ACursorAtTheAxisEndShowsItsWholePoint)
     }
 }
 
+// A label moves off a line that runs through its place beside the point; where
+// the plots leave it no room, it stays beside the point and the plot is drawn over it.
+TEST_F(graph_test, ALabelNeverHidesAPlottedLine)
+{
+    auto *g = dynamic_cast<ui::graph_widget *>(uitest::control(panel, Curve).widget);
+    ASSERT_NE(g, nullptr);
+    std::vector<double> xs, ys;
+    for (int i = 0; i <= 300; ++i)
+        xs.push_back(20 * std::pow(1000.0, i / 300.0));
+    const struct {
+        const char *what;
+        double level;   // dB of every point
+        int style;
+    } cases[] = {
+        {"a thin line through the label's first place", 3, VAL_THIN_LINE},
+        {"bars filling the whole plot", 15, VAL_VERTICAL_BAR},
+    };
+    ASSERT_EQ(SetAnnotationAttribute(panel, Curve, 1, ATTR_ANNOTATION_XVALUE, 1000.0), 0);
+    ASSERT_EQ(SetAnnotationAttribute(panel, Curve, 1, ATTR_ANNOTATION_YVALUE, 0.0), 0);
+    ASSERT_EQ(SetGraphCursor(panel, Curve, 1, 20, 0), 0);
+    ASSERT_EQ(SetGraphCursor(panel, Curve, 2, 20, 0), 0);
+    for (const auto &c : cases) {
+        DeleteGraphPlot(panel, Curve, -1, VAL_IMMEDIATE_DRAW);
+        ys.assign(xs.size(), c.level);
+        ASSERT_GT(PlotXY(panel, Curve, xs.data(), ys.data(), int(xs.size()), VAL_DOUBLE, VAL_DOUBLE, c.style,
+                         VAL_NO_POINT, VAL_SOLID, 1, VAL_GREEN),
+                  0);
+        const QRectF label = g->annotation_label_rects().at(1);
+        EXPECT_TRUE(g->plot_area().contains(label)) << c.what;
+        const QImage img = g->grab().toImage();
+        // Green at the point, or in the pixel row next to it where a thin line is shared
+        // between two rows by antialiasing.
+        const auto green = [&](QPointF at) {
+            for (double y : {std::floor(at.y()), std::ceil(at.y())}) {
+                const QColor seen = img.pixelColor(int(std::lround(at.x())), int(y));
+                if (seen.green() > 150 && seen.red() < 60 && seen.blue() < 60)
+                    return true;
+            }
+            return false;
+        };
+        int hidden = 0;
+        for (double x : xs) {
+            const QPointF at = g->point_at(x, std::min(c.level, 14.0));
+            hidden += g->plot_area().adjusted(2, 2, -2, -2).contains(at) && !green(at);
+        }
+        EXPECT_EQ(hidden, 0) << c.what;
+        // Bars everywhere: the label keeps its place beside the point, under them.
+        if (c.style == VAL_VERTICAL_BAR) {
+            EXPECT_TRUE(green(label.center())) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vx46r::testing

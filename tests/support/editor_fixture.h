@@ -136,16 +136,9 @@ protected:
     }
 
     // ---- the main window -----------------------------------------------------
-    // The user chooses `address` in the device list (the whole redraw runs); an
-    // offline device's dimmed item is chosen as the device-level operations do.
-    bool select_device(int address)
-    {
-        if (!vx46r::uitest::control(main_panel(), Device_List).tree.at(address).dimmed)
-            return ui.choose_tree_item(main_panel(), Device_List, address);
-        SetActiveTreeItem(main_panel(), Device_List, address, 0);
-        Device_List_CallBack(main_panel(), Device_List, EVENT_COMMIT, nullptr, 0, address);
-        return true;
-    }
+    // The user chooses `address` in the device list (the whole redraw runs), an
+    // offline device's dimmed item as any other.
+    bool select_device(int address) { return ui.choose_tree_item(main_panel(), Device_List, address); }
 
     // Band `band` of the current slot switched on (or off) with type `type`, its
     // controls, group, icon and curve shown as a device selection shows them; the

@@ -2,6 +2,7 @@
 // when told to, or never.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -31,6 +32,8 @@ public:
     bool ok() const { return !path_.empty(); }
     // The device the program under test opens.
     const std::string &path() const { return path_; }
+    // Bytes the peer sends to the program.
+    bool write(const void *bytes, std::size_t count) { return ::write(master_, bytes, count) == ssize_t(count); }
     // Everything that waits for the peer now.
     std::vector<uint8_t> read_all()
     {

@@ -1,0 +1,164 @@
+// Numbers typed into the real boxes of the main panel, key by key, and the same
+// numbers entered through the test seam: what the box shows is what is stored and
+// what goes on the wire, and Enter on a box left as it is sends nothing.
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QtTest/QTest>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "EQ_Band_Editor.h"
+#include "ops_fixture.h"
+
+namespace {
+
+using namespace vx46r::testing;
+namespace uitest = vx46r::uitest;
+
+constexpr uint32_t Device = 5;
+
+QAbstractSpinBox *box(int control)
+{
+    return static_cast<QAbstractSpinBox *>(uitest::control(System_Main_Panel_Handle, control).widget);
+}
+
+void type_keys(int control, const char *keys)
+{
+    QAbstractSpinBox *b = box(control);
+    b->setFocus();
+    b->selectAll();
+    QTest::keyClicks(b, keys);
+    QTest::keyClick(b, Qt::Key_Return);
+}
+
+void press_enter(int control) { QTest::keyClick(box(control), Qt::Key_Return); }
+
+double held(int control)
+{
+    double v = 0;
+    GetCtrlVal(System_Main_Panel_Handle, control, &v);
+    return v;
+}
+
+// Band 1 as Parametric, band 2 as IIR coefficients and band 3 as FIR table, all on, in the device's slot.
+void bands_shown()
+{
+    EQ1_Filter_Parameter_Table[Device].EQ_Band_State = 0;
+    EQ1_Filter_Parameter_Table[Device].EQ_Band_Filter_Type = 1;
+    EQ2_Filter_Parameter_Table[Device].EQ_Band_State = 0;
+    EQ2_Filter_Parameter_Table[Device].EQ_Band_Filter_Type = 10;
+    EQ3_Filter_Parameter_Table[Device].EQ_Band_State = 0;
+    EQ3_Filter_Parameter_Table[Device].EQ_Band_Filter_Type = 14;
+}
+
+// One box of each precision the panel uses, and the frequency box, whose code is
+// coarser than what it shows.
+struct Typed_Case {
+    const char *box;
+    int (*control)();
+    const char *keys;     // what the user types
+    const char *shown;    // what the box then shows
+    double value;         // the number it shows, as stored
+    double (*stored)();
+    uint32_t id, code;
+    double finer;         // a value held finer than the box shows
+};
+
+const Typed_Case typed_cases[] = {
+    {"delay (0 decimals)", [] { return int(Delay_Numeric); }, "12.7", "13 ms", 13,
+     [] { return Volume_Mute_Delay_Parameter_Table[Device].Delay_Val; }, 10, 13, 12.7},
+    {"knee (0 decimals)", [] { return int(Knee_Numeric); }, "4.9", "5", 5,
+     [] { return Compressor_Noise_Parameter_Table[Device].Knee_Val; }, 18, 5, 4.9},
+    {"input volume (1 decimal)", [] { return int(Input_Volume_Numeric); }, "-20.15", "-20.1 dB", -20.1,
+     [] { return Volume_Mute_Delay_Parameter_Table[Device].Input_Volume_dB_Val; }, 2, 699, -20.15},
+    {"compressor ratio (2 decimals)", [] { return int(Compressor_Ratio_Numeric); }, "2.345", "2.35 :1", 2.35,
+     [] { return Compressor_Noise_Parameter_Table[Device].Compressor_Ratio_Val; }, 17, 235, 2.345},
+    {"band 1 frequency (tenths, whole Hz sent)",
+     [] { return EQ_Band_Control_Table[0].EQ_Parametric_Freq_Control; }, "440.66", "440.7 Hz", 440.7,
+     [] { return EQ1_Filter_Parameter_Table[Device].Parametric_Freq_Hz_Val; }, 28, 440, 440.66},
+    {"band 1 Q (2 decimals)", [] { return EQ_Band_Control_Table[0].EQ_Parametric_Q_Control; }, "1.416", "1.42", 1.42,
+     [] { return EQ1_Filter_Parameter_Table[Device].Parametric_Q_Val; }, 29, 142, 1.416},
+    {"band 2 b0 (8 decimals)", [] { return EQ_Band_Control_Table[1].EQ_IIR_B0_Control; },
+     "0.123456789", "0.12345679", 0.12345679,
+     [] { return EQ2_Filter_Parameter_Table[Device].IIR_B0_Val; }, 125, 0x641F73C2u, 0.123456789},
+};
+
+void on_device(const std::function<void()> &body)
+{
+    run_with_port([&] {
+        bands_shown();
+        put_online(Device);
+        make_current(Device);
+        sent_frames();
+        body();
+    });
+}
+
+TEST(TypedEntry, TheBoxShowsWhatIsStoredAndSentAndEnterAgainSendsNothing)
+{
+    // Typed key by key into the widget, and entered through the seam: the same outcome.
+    const struct {
+        const char *how;
+        void (*enter)(int control, const char *keys);
+    } ways[] = {
+        {"keys", type_keys},
+        {"seam", [](int control, const char *keys) {
+             ASSERT_TRUE(uitest::enter_number(System_Main_Panel_Handle, control, std::atof(keys))) << uitest::why();
+         }},
+    };
+    for (const auto &way : ways)
+        on_device([&] {
+            for (const Typed_Case &c : typed_cases) {
+                SCOPED_TRACE(std::string(c.box) + " by " + way.how);
+                const int control = c.control();
+                way.enter(control, c.keys);
+                EXPECT_EQ(box(control)->text().toStdString(), c.shown);
+                EXPECT_EQ(held(control), c.value);
+                EXPECT_EQ(c.stored(), c.value);
+                EXPECT_EQ(sent_frames(), (std::vector<Set_Frame>{{Device, c.id, c.code}}));
+
+                press_enter(control);
+                EXPECT_TRUE(sent_frames().empty()) << "Enter on the unchanged box";
+                const std::string number = std::string(c.shown).substr(0, std::string(c.shown).find(' '));
+                way.enter(control, number.c_str());
+                EXPECT_TRUE(sent_frames().empty()) << "the shown text typed again";
+                EXPECT_EQ(c.stored(), c.value);
+            }
+        });
+}
+
+TEST(TypedEntry, AValueHeldFinerThanItsBoxStaysAsHeld)
+{
+    // Written by the program (a read-out, a refresh): shown at the box's precision,
+    // kept whole, and not replaced by what the box shows when Enter is pressed.
+    on_device([] {
+        for (const Typed_Case &c : typed_cases) {
+            SCOPED_TRACE(c.box);
+            const int control = c.control();
+            SetCtrlVal(System_Main_Panel_Handle, control, c.finer);
+            EXPECT_EQ(box(control)->text().toStdString(), c.shown);
+            press_enter(control);
+            EXPECT_EQ(held(control), c.finer);
+            EXPECT_TRUE(sent_frames().empty());
+        }
+    });
+}
+
+TEST(TypedEntry, ACoefficientCellTakesTheValueItShows)
+{
+    on_device([] {
+        const int table = EQ_Band_Control_Table[2].FIR_Coefficient_Table;
+        for (double typed : {0.1234567, 0.123457}) {
+            ASSERT_TRUE(uitest::edit_cell(System_Main_Panel_Handle, table, MakePoint(1, 1), typed)) << uitest::why();
+            EXPECT_EQ(uitest::control(System_Main_Panel_Handle, table).cells[0][0], 0.123457) << typed;
+            EXPECT_EQ(EQ3_Filter_Parameter_Table[Device].FIR_Table_Coef_1_Val, 0.123457) << typed;
+        }
+        // Sent once: the second entry reads as the cell already did.
+        EXPECT_EQ(sent_frames(), (std::vector<Set_Frame>{{Device, 204, 0x641F73C5u}}));
+    });
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Pauses: before one longer than a frame the windows are brought up to date, and
+// nothing but drawing happens inside any pause.
+#include <QAction>
+#include <QApplication>
+#include <QBackingStore>
+#include <QPainter>
+#include <QRegion>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "pty_peer.h"
+#include "rs232.h"
+#include "rs232_test_seam.h"
+#include "test_panel.h"
+
+namespace vx46r::testing {
+namespace {
+
+// What the window system holds of a window is what its widgets draw now.
+bool held_as_drawn(QWidget *window)
+{
+    const QImage held = window->screen()->grabWindow(window->winId()).toImage();
+    return !held.isNull() &&
+           held.convertToFormat(QImage::Format_RGB32) == window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(test_panel, APauseLongerThanAFrameClosesMenusAndDrawsTheWindowsFirst)
+{
+    const uitest::panel_state &p = uitest::panel(panel);
+    QMenu *file = p.menubar->actions().at(0)->menu();
+    ASSERT_NE(file, nullptr);
+    const struct {
+        double seconds;
+        bool brought_up_to_date;
+    } cases[] = {{0.001, false}, {0.02, false}, {0.021, true}, {2.0, true}};
+    int n = 0;
+    for (const auto &c : cases) {
+        p.menubar->setActiveAction(file->menuAction());
+        QApplication::processEvents();
+        ASSERT_TRUE(file->isVisible());
+        // Written by the program just before it pauses.
+        SetCtrlVal(panel, Status, ("step " + std::to_string(++n)).c_str());
+        // A window that lay over every control and is gone: the screen shows its trace
+        // until the panel draws itself again.
+        {
+            QBackingStore *store = p.window->backingStore();
+            const QRegion all(QRect(QPoint(), p.window->size()));
+            store->beginPaint(all);
+            QPainter paint(store->paintDevice());
+            paint.fillRect(QRect(QPoint(), p.window->size()), Qt::red);
+            paint.end();
+            store->endPaint();
+            store->flush(all);
+        }
+
+        bool menu_shown = true, drawn = false;
+        uitest::set_pause_hook([&](double) {
+            menu_shown = file->isVisible();
+            drawn = held_as_drawn(p.window);
+        });
+        Delay(c.seconds);
+        uitest::set_pause_hook(nullptr);
+        EXPECT_EQ(menu_shown, !c.brought_up_to_date) << c.seconds << " s";
+        EXPECT_EQ(drawn, c.brought_up_to_date) << c.seconds << " s";
+
+        file->hide();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(calls().empty());
+}
+
+int receive_calls = 0;
+void Count_Receive(int, int, void *) { ++receive_calls; }
+
+// Real time and the real event loop: a timer tick that is due, a click waiting in the
+// queue and a frame waiting at the port all come after the pause, none inside it.
+TEST(PauseOnTheEventLoop, NoTickClickOrReceiveCallbackRunsInsideAPause)
+{
+    uitest::end();   // no session: real time, real timers
+    ui::add_control_callback("Test_Ctrl_CallBack", &Test_Ctrl_CallBack);
+    ui::add_control_callback("Test_Timer_CallBack", &Test_Timer_CallBack);
+    ui::add_panel_callback("Test_Panel_CallBack", &Test_Panel_CallBack);
+    ui::add_menu_callback("Test_Menu_CallBack", &Test_Menu_CallBack);
+    temp_dir dir;
+    const int panel = LoadPanel(0, dir.write("test.uir", test_panel_uir).c_str(), 1);
+    ASSERT_GT(panel, 0) << uitest::last_load_error();
+    DisplayPanel(panel);
+    QApplication::processEvents();
+    calls().clear();
+    receive_calls = 0;
+
+    pty_peer peer;
+    ASSERT_TRUE(peer.ok());
+    const int port = 5;
+    ASSERT_EQ(OpenComConfig(port, peer.path().c_str(), 115200, 0, 8, 1, 512, 512), 0);
+    ASSERT_EQ(InstallComCallback(port, LWRS_RECEIVE, 20, 0x0A, &Count_Receive, nullptr), 0);
+    const unsigned char frame[20] = {'R', 'S', '4', '8', '5', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0A};
+    ASSERT_TRUE(peer.write(frame, sizeof frame));
+
+    SetCtrlAttribute(panel, Tick, ATTR_INTERVAL, 0.001);
+    ResetTimer(panel, Tick);
+    SetCtrlAttribute(panel, Tick, ATTR_ENABLED, 1);
+
+    QWidget *go = uitest::control(panel, Go).widget;
+    const QPointF centre(go->width() / 2.0, go->height() / 2.0);
+    QCoreApplication::postEvent(go, new QMouseEvent(QEvent::MouseButtonPress, centre, go->mapToGlobal(centre),
+                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(go, new QMouseEvent(QEvent::MouseButtonRelease, centre, go->mapToGlobal(centre),
+                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));   // the tick is due, the bytes are there
+
+    Delay(0.05);
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(receive_calls, 0);
+
+    // They were waiting: the loop delivers each once the pause is over.
+    const auto has = [](int control, int event) {
+        for (const call &c : calls())
+            if (c.control == control && c.event == event)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(serial::process_events_until(
+        [&] { return receive_calls > 0 && has(Tick, EVENT_TIMER_TICK) && has(Go, EVENT_COMMIT); }, 2000));
+
+    SetCtrlAttribute(panel, Tick, ATTR_ENABLED, 0);
+    CloseCom(port);
+    uitest::end();
+}
+
+}  // namespace
+}  // namespace vx46r::testing
