@@ -85,8 +85,13 @@ int Device_List_CallBack(int panel, int control, int event, void *callbackData, 
 
     int item = -1;
     GetActiveTreeItem(System_Main_Panel_Handle, Device_List, &item);
-    if (item < 1 || item > int(Max_Device_Address))
+    if (item < 1 || item > int(Max_Device_Address)) {
+        // The active item stands for the device shown, and the refresh after a paste or
+        // reset redraws from it: a click on "no device" must not move it off that device.
+        if (Current_Device_Index >= 1 && Current_Device_Index <= Max_Device_Address)
+            SetActiveTreeItem(System_Main_Panel_Handle, Device_List, int(Current_Device_Index), 0);
         return 0;
+    }
     const uint32_t k = uint32_t(item);
 
     SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, item, ATTR_SELECTED, 1);

@@ -84,6 +84,15 @@ TEST(DeviceSelection, ChoosingNoDeviceChangesNothing)
         EXPECT_EQ(graph(System_Main_Panel_Handle, EQ_Graph).plots.size(), plots);
         EXPECT_EQ(Total_EQ_Filter_Curve_Plot_Handle[6], total_handle);
         EXPECT_GT(total_handle, 0);
+
+        // The shown device stays the active item, so the refresh that follows a paste or
+        // a reset still redraws it.
+        int active = -1;
+        GetActiveTreeItem(System_Main_Panel_Handle, Device_List, &active);
+        EXPECT_EQ(active, 6);
+        Volume_Mute_Delay_Parameter_Table[6].Delay_Val = 42;
+        Device_List_CallBack(System_Main_Panel_Handle, Device_List, EVENT_COMMIT, nullptr, 0, 0);
+        EXPECT_EQ(control(System_Main_Panel_Handle, Delay_Numeric).number, 42.0);
     });
 }
 
