@@ -20,7 +20,8 @@ vx46r_install_missing() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Arguments go to the configure step (test.sh turns warnings into errors).
 vx46r_build() {
-    cmake -S . -B build -G Ninja
+    cmake -S . -B build -G Ninja "$@"
     cmake --build build -j "$(nproc)"
 }

@@ -48,19 +48,6 @@ bool is_group_member(uint32_t address)
 
 }  // namespace
 
-void voidMain_Panel_Plots_Remove_Process(uint32_t old_slot)
-{
-    DeleteGraphPlot(System_Main_Panel_Handle, EQ_Graph, -1, VAL_IMMEDIATE_DRAW);
-    if (old_slot < Device_Slot_Count) {
-        for (int *const handles : EQ_Graph_Block_Curve_Plot_Handle)
-            handles[old_slot] = -1;
-        Total_EQ_Filter_Curve_Plot_Handle[old_slot] = -1;
-    }
-    DeleteGraphPlot(System_Main_Panel_Handle, Compressor_Noise_Graph, -1, VAL_IMMEDIATE_DRAW);
-    if (old_slot < Device_Slot_Count)
-        Compressor_Noise_Curve_Plot_Handle[old_slot] = -1;
-}
-
 void voidDevice_Group_Name_Update_Process(void)
 {
     char *name = Device_Group_Setting.Device_Group_Name;

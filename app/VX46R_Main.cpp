@@ -2,23 +2,13 @@
 
 #include <cstdlib>
 
-#include "Compressor_Noise_Process.h"
-#include "Device_Store.h"
+#include "Device_List.h"
 #include "EQ_Band_Editor.h"
-#include "LC_HC_Filter_Process.h"
 #include "RS485_Com_Port.h"
 #include "RS485_Frame.h"
-#include "Response_Curves.h"
 #include "VX46R_uir.h"
-#include "Volume_Delay_Process.h"
 #include "rs232.h"
 #include "userint.h"
-
-int System_Main_Panel_Handle = 0;
-int Device_Connect_Panel_Handle = 0;
-int Device_Group_Reset_Panel_Handle = 0;
-
-int EQ_Graph_Cursor_Color[EQ_Graph_Cursor_Count] = {};
 
 uint32_t Copy_Source_Device = 0;
 uint32_t Copy_Source_Armed = 0;
@@ -61,22 +51,6 @@ void voidMainPanel_Control_Init_Configure_Process(void)
         for (Band_Role role : Band_IIR_Coefficient_Controls)
             SetCtrlAttribute(System_Main_Panel_Handle, band.*role, ATTR_INCR_VALUE,
                              IIR_Coefficient_Increment);
-}
-
-void voidMain_Panel_Refresh_Process(int with_band_icons)
-{
-    // One order for every caller: volume, low cut, bands 1 to 10 (controls, state,
-    // icon on a selection, group, curve), high cut, total, dynamics.
-    voidSignal_Volume_Mute_Delay_Parameter_Control_Update_Process();
-    voidLC_Filter_Parameter_Control_Update_Process();
-    voidLC_Filter_State_and_Curve_Update_Process();
-    for (uint32_t band = 1; band <= EQ_Band_Count; ++band)
-        voidEQ_Band_Refresh_Process(band, with_band_icons);
-    voidHC_Filter_Parameter_Control_Update_Process();
-    voidHC_Filter_State_and_Curve_Update_Process();
-    voidTotal_EQ_Filter_Freq_Response_Curve_Display();
-    voidSignal_Compressor_Noise_Parameter_Control_Update_Process();
-    voidSignal_Compressor_Noise_Curve_Update_Process();
 }
 
 int System_Main_Panel_Callback_Function(int panel, int event, void *callbackData, int eventData1,

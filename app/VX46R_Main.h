@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "Main_Panel_Refresh.h"
 #include "Panel_Handles.h"
+#include "Parameter_Reset.h"
 
 // The device whose settings the next paste copies, and whether a copy was made.
 extern uint32_t Copy_Source_Device;
@@ -31,8 +33,3 @@ void voidEQ_Graph_Cursor_Color_Read_Process(int panel);
 // The main window's close box (and the menu's Exit): closes the open port, ends the loop.
 int System_Main_Panel_Callback_Function(int panel, int event, void *callbackData, int eventData1,
                                         int eventData2);
-
-// Redraws every editor and curve of the main panel from the slot Current_Device_Index,
-// in the one order start-up, device selection and the start of a search share.
-// with_band_icons: device selection also shows each band's filter-type icon.
-void voidMain_Panel_Refresh_Process(int with_band_icons);

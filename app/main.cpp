@@ -5,7 +5,6 @@
 
 int main(int argc, char **argv)
 {
-    (void)argc;
     vx46r::resource::register_callbacks();
     return WinMain(nullptr, nullptr, argc > 1 ? argv[1] : nullptr, 0);
 }

@@ -1,6 +1,5 @@
 #include "Block_Edit.h"
 
-#include "Panel_Handles.h"
 #include "userint.h"
 
 const Block_Edit_Control *pBlock_Edit_Control_Find(const Block_Edit_Control *table, uint32_t count, int control)
@@ -28,21 +27,6 @@ int iBlock_Edit_Process(const Block_Edit_Control &entry, Parameter_Redraw_Proces
 
 void voidBlock_Edit_Control_Show(const Block_Edit_Control &entry)
 {
-    const Parameter_Row &row = rBlock_Edit_Row(entry);
     const uint32_t slot = Current_Device_Index < Device_Slot_Count ? Current_Device_Index : 0;
-    const int panel = System_Main_Panel_Handle, control = entry.Control.Control;
-    switch (entry.Control.Read) {
-    case Read_Slider_Index:
-        SetCtrlAttribute(panel, control, ATTR_CTRL_INDEX, int(uiParameter_Position_Read(row, 0, slot)));
-        break;
-    case Read_Ring_Index:
-        SetCtrlAttribute(panel, control, ATTR_CTRL_INDEX, int(dbParameter_Value_Read(row, 0, slot, 0)));
-        break;
-    case Read_Integer_Value:
-        SetCtrlVal(panel, control, int(dbParameter_Value_Read(row, 0, slot, 0)));
-        break;
-    default:
-        SetCtrlVal(panel, control, dbParameter_Value_Read(row, 0, slot, 0));
-        break;
-    }
+    voidParameter_Control_Show_Process(rBlock_Edit_Row(entry), 0, slot, entry.Control);
 }

@@ -12,6 +12,26 @@ struct Block_Edit_Control {
     Parameter_Control Control;
 };
 
+// How the blocks' controls hold their values: a toggle or button, a ring, a
+// slider whose numeric mirrors its value, a numeric (whose slider, if it has one,
+// mirrors its position).
+constexpr Parameter_Control Block_Flag_Control(int control)
+{
+    return {control, Read_Integer_Value, 0, 0, Read_Integer_Value};
+}
+constexpr Parameter_Control Block_Ring_Control(int control)
+{
+    return {control, Read_Ring_Index, 0, 0, Read_Ring_Index};
+}
+constexpr Parameter_Control Block_Slider_Control(int slider, int numeric)
+{
+    return {slider, Read_Slider_Index, 0, numeric, Read_Double_Value};
+}
+constexpr Parameter_Control Block_Numeric_Control(int numeric, int slider = 0)
+{
+    return {numeric, Read_Double_Value, 0, slider, slider != 0 ? Read_Slider_Index : Read_Double_Value};
+}
+
 // The row of `table` for `control`, null when the control is not in it.
 const Block_Edit_Control *pBlock_Edit_Control_Find(const Block_Edit_Control *table, uint32_t count, int control);
 

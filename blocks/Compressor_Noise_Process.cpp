@@ -8,80 +8,6 @@
 #include "Wire_Encoding.h"
 #include "userint.h"
 
-enum : uint32_t {
-    Ratio_Slider_Ratio_10_Index = 180,
-    Ratio_Slider_Ratio_20_Index = 280,
-    Ratio_Slider_Last_Index = 380,
-};
-
-static double dbRatio_Index_Map_to_Ratio_Val(uint32_t index)
-{
-    double ratio;
-    // One division of two whole numbers each: the double nearest the decimal
-    // ratio, equal to the ratio typed into the numeric.
-    const double i = double(index);
-    if (index > Ratio_Slider_Last_Index) {
-        ratio = 100.0;
-    } else if (index <= Ratio_Slider_Ratio_10_Index) {
-        ratio = (20.0 + i) / 20.0;              // 1 + i * 0.05
-    } else if (index <= Ratio_Slider_Ratio_20_Index) {
-        ratio = (i - 80.0) / 10.0;              // 10 + (i - 180) * 0.1
-    } else {
-        ratio = (4.0 * i - 1020.0) / 5.0;       // 20 + (i - 280) * 0.8
-    }
-    if (ratio < 1.0) {
-        return 1.0;
-    }
-    if (ratio > 100.0) {
-        return 100.0;
-    }
-    return ratio;
-}
-
-// Steps are counted whole, so every position's own ratio (and a decoded ratio
-// such as 1.15) comes back to that position.
-static uint32_t uiRatio_Val_Map_to_Ratio_Index(double ratio)
-{
-    if (!(ratio >= 1.0)) {
-        return 0;
-    }
-    if (ratio > 100.0) {
-        return Ratio_Slider_Last_Index;
-    }
-    double index;
-    if (ratio <= 10.0) {
-        index = dbWhole_Step_Count((ratio - 1.0) / 0.05);
-    } else if (ratio <= 20.0) {
-        index = dbWhole_Step_Count((ratio - 10.0) / 0.1) + double(Ratio_Slider_Ratio_10_Index);
-    } else {
-        index = dbWhole_Step_Count((ratio - 20.0) / 0.8) + double(Ratio_Slider_Ratio_20_Index);
-    }
-    if (index > double(Ratio_Slider_Last_Index)) {
-        return Ratio_Slider_Last_Index;
-    }
-    return uint32_t(index);
-}
-
-double dbSignal_Noise_Gate_Ratio_Index_Map_to_Ratio_Val(uint32_t index)
-{
-    return dbRatio_Index_Map_to_Ratio_Val(index);
-}
-
-double dbSignal_Compressor_Ratio_Index_Map_to_Ratio_Val(uint32_t index)
-{
-    return dbRatio_Index_Map_to_Ratio_Val(index);
-}
-
-uint32_t uiSignal_Noise_Gate_Ratio_Val_Map_to_Ratio_Index(double ratio)
-{
-    return uiRatio_Val_Map_to_Ratio_Index(ratio);
-}
-
-uint32_t uiSignal_Compressor_Ratio_Val_Map_to_Ratio_Index(double ratio)
-{
-    return uiRatio_Val_Map_to_Ratio_Index(ratio);
-}
-
 // ---- transfer curve ----------------------------------------------------------
 
 enum : int {
@@ -211,23 +137,19 @@ struct Dynamics_Edit {
 const double Threshold_Gap_dB = 21.0;
 const double Gate_Lowest_dB = -135.0;
 
-#define BY_VALUE(control) {control, Read_Double_Value, 0, 0, Read_Double_Value}
-#define BY_POSITION(control, mirror) {control, Read_Slider_Index, 0, mirror, Read_Double_Value}
-#define BY_RATIO(control, mirror) {control, Read_Double_Value, 0, mirror, Read_Slider_Index}
-
 // In the order the refresh writes them.
 const Dynamics_Edit Dynamics_Edits[] = {
-    {{Level_Offset_Id, BY_VALUE(Level_Offset_Numeric)}, No_Rule},
-    {{Noise_Gate_Threshold_Id, BY_VALUE(Noise_Gate_Threshold_Numeric)}, Gate_Below_Compressor},
-    {{Noise_Gate_Ratio_Id, BY_POSITION(Noise_Gate_Ratio_Slider, Noise_Gate_Ratio_Numeric)}, No_Rule},
-    {{Noise_Gate_Ratio_Id, BY_RATIO(Noise_Gate_Ratio_Numeric, Noise_Gate_Ratio_Slider)}, No_Rule},
-    {{Compressor_Threshold_Id, BY_VALUE(Compressor_Threshold_Numeric)}, Compressor_Above_Gate},
-    {{Time_Value_1_Id, BY_VALUE(Time_Value_1_Numeric)}, Time_1_Raises_Time_2},
-    {{Time_Value_2_Id, BY_VALUE(Time_Value_2_Numeric)}, Time_2_Not_Below_Time_1},
-    {{Time_Value_3_Id, BY_VALUE(Time_Value_3_Numeric)}, No_Rule},
-    {{Compressor_Ratio_Id, BY_POSITION(Compressor_Ratio_Slider, Compressor_Ratio_Numeric)}, No_Rule},
-    {{Compressor_Ratio_Id, BY_RATIO(Compressor_Ratio_Numeric, Compressor_Ratio_Slider)}, No_Rule},
-    {{Knee_Id, BY_VALUE(Knee_Numeric)}, No_Rule},
+    {{Level_Offset_Id, Block_Numeric_Control(Level_Offset_Numeric)}, No_Rule},
+    {{Noise_Gate_Threshold_Id, Block_Numeric_Control(Noise_Gate_Threshold_Numeric)}, Gate_Below_Compressor},
+    {{Noise_Gate_Ratio_Id, Block_Slider_Control(Noise_Gate_Ratio_Slider, Noise_Gate_Ratio_Numeric)}, No_Rule},
+    {{Noise_Gate_Ratio_Id, Block_Numeric_Control(Noise_Gate_Ratio_Numeric, Noise_Gate_Ratio_Slider)}, No_Rule},
+    {{Compressor_Threshold_Id, Block_Numeric_Control(Compressor_Threshold_Numeric)}, Compressor_Above_Gate},
+    {{Time_Value_1_Id, Block_Numeric_Control(Time_Value_1_Numeric)}, Time_1_Raises_Time_2},
+    {{Time_Value_2_Id, Block_Numeric_Control(Time_Value_2_Numeric)}, Time_2_Not_Below_Time_1},
+    {{Time_Value_3_Id, Block_Numeric_Control(Time_Value_3_Numeric)}, No_Rule},
+    {{Compressor_Ratio_Id, Block_Slider_Control(Compressor_Ratio_Slider, Compressor_Ratio_Numeric)}, No_Rule},
+    {{Compressor_Ratio_Id, Block_Numeric_Control(Compressor_Ratio_Numeric, Compressor_Ratio_Slider)}, No_Rule},
+    {{Knee_Id, Block_Numeric_Control(Knee_Numeric)}, No_Rule},
 };
 
 const Dynamics_Edit *find_edit(int control)

@@ -1,19 +1,10 @@
-// Noise gate and compressor block: the maps between a ratio slider position
-// (0..380) and the ratio (1..100). The noise-gate and compressor pairs are the
-// same map under two names each.
+// Noise gate and compressor block: the transfer curve and the editor (its ratio
+// slider maps: Slider_Maps.h).
 #pragma once
 
 #include <cstdint>
 
-// Position to ratio: 1.00 to 10.00 in 0.05 steps (0..180), 10.1 to 20.0 in 0.1
-// steps (181..280), 20.8 to 100.0 in 0.8 steps (281..380); above 380 gives 100.
-double dbSignal_Noise_Gate_Ratio_Index_Map_to_Ratio_Val(uint32_t index);
-double dbSignal_Compressor_Ratio_Index_Map_to_Ratio_Val(uint32_t index);
-
-// Ratio to position: a ratio on a position maps to it, one between two positions
-// to the lower one; below 1 gives 0, above 100 gives 380.
-uint32_t uiSignal_Noise_Gate_Ratio_Val_Map_to_Ratio_Index(double ratio);
-uint32_t uiSignal_Compressor_Ratio_Val_Map_to_Ratio_Index(double ratio);
+#include "Slider_Maps.h"
 
 // Fills the transfer-curve rows of `slot` (157 points, input shifted by the level
 // offset) from its record, knees blended, and returns the first point whose output

@@ -9,41 +9,6 @@
 #include "VX46R_uir.h"
 #include "userint.h"
 
-// The axis points are rounded to 0.1 Hz, so a log formula counts some of them one
-// position short; searching the axis itself gives every point its own position.
-static uint32_t uiCrossover_Freq_Hz_Val_Map_to_Slider_Index(double freq_Hz)
-{
-    const uint32_t last = Freq_Response_Point_Count - 1;
-    if (!(freq_Hz >= Freq_Response_X_Axis_Data[0])) {
-        return 0;
-    }
-    if (freq_Hz >= Freq_Response_X_Axis_Data[last]) {
-        return last;
-    }
-    // Invariant: axis[low] <= f < axis[high].
-    uint32_t low = 0;
-    uint32_t high = last;
-    while (high - low > 1) {
-        uint32_t middle = (low + high) / 2;
-        if (Freq_Response_X_Axis_Data[middle] <= freq_Hz) {
-            low = middle;
-        } else {
-            high = middle;
-        }
-    }
-    return low;
-}
-
-uint32_t uiLC_Filter_Freq_Hz_Val_Map_to_Slider_Index(double freq_Hz)
-{
-    return uiCrossover_Freq_Hz_Val_Map_to_Slider_Index(freq_Hz);
-}
-
-uint32_t uiHC_Filter_Freq_Hz_Val_Map_to_Slider_Index(double freq_Hz)
-{
-    return uiCrossover_Freq_Hz_Val_Map_to_Slider_Index(freq_Hz);
-}
-
 // ---- the two halves, written once ---------------------------------------------
 
 namespace {
@@ -61,11 +26,6 @@ struct Crossover_Block {
     Block_Edit_Control Edits[4];               // on/off first
 };
 
-#define BY_FLAG(control) {control, Read_Integer_Value, 0, 0, Read_Integer_Value}
-#define BY_RING(control) {control, Read_Ring_Index, 0, 0, Read_Ring_Index}
-#define BY_POSITION(control, mirror) {control, Read_Slider_Index, 0, mirror, Read_Double_Value}
-#define BY_VALUE(control, mirror) {control, Read_Double_Value, 0, mirror, Read_Slider_Index}
-
 const Crossover_Block LC_Block = {
     EQ_Graph_LC_Block,
     &LC_HC_Filter_Parameter::LC_Filter_State, &LC_HC_Filter_Parameter::LC_Filter_Type,
@@ -73,10 +33,10 @@ const Crossover_Block LC_Block = {
     LC_Filter_Response_Generator_Table,
     LC_Filter_State_Button, LC_Filter_Type_Ring, LC_Filter_Freq_Slider, LC_Filter_Freq_Numeric,
     LC_Filter_Decoration,
-    {{LC_Filter_State_Id, BY_FLAG(LC_Filter_State_Button)},
-     {LC_Filter_Type_Id, BY_RING(LC_Filter_Type_Ring)},
-     {LC_Filter_Freq_Id, BY_POSITION(LC_Filter_Freq_Slider, LC_Filter_Freq_Numeric)},
-     {LC_Filter_Freq_Id, BY_VALUE(LC_Filter_Freq_Numeric, LC_Filter_Freq_Slider)}},
+    {{LC_Filter_State_Id, Block_Flag_Control(LC_Filter_State_Button)},
+     {LC_Filter_Type_Id, Block_Ring_Control(LC_Filter_Type_Ring)},
+     {LC_Filter_Freq_Id, Block_Slider_Control(LC_Filter_Freq_Slider, LC_Filter_Freq_Numeric)},
+     {LC_Filter_Freq_Id, Block_Numeric_Control(LC_Filter_Freq_Numeric, LC_Filter_Freq_Slider)}},
 };
 
 const Crossover_Block HC_Block = {
@@ -86,10 +46,10 @@ const Crossover_Block HC_Block = {
     HC_Filter_Response_Generator_Table,
     HC_Filter_State_Button, HC_Filter_Type_Ring, HC_Filter_Freq_Slider, HC_Filter_Freq_Numeric,
     HC_Filter_Decoration,
-    {{HC_Filter_State_Id, BY_FLAG(HC_Filter_State_Button)},
-     {HC_Filter_Type_Id, BY_RING(HC_Filter_Type_Ring)},
-     {HC_Filter_Freq_Id, BY_POSITION(HC_Filter_Freq_Slider, HC_Filter_Freq_Numeric)},
-     {HC_Filter_Freq_Id, BY_VALUE(HC_Filter_Freq_Numeric, HC_Filter_Freq_Slider)}},
+    {{HC_Filter_State_Id, Block_Flag_Control(HC_Filter_State_Button)},
+     {HC_Filter_Type_Id, Block_Ring_Control(HC_Filter_Type_Ring)},
+     {HC_Filter_Freq_Id, Block_Slider_Control(HC_Filter_Freq_Slider, HC_Filter_Freq_Numeric)},
+     {HC_Filter_Freq_Id, Block_Numeric_Control(HC_Filter_Freq_Numeric, HC_Filter_Freq_Slider)}},
 };
 
 void set_block_dimmed(const Crossover_Block &b, int dimmed)

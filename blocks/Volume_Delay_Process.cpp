@@ -7,56 +7,6 @@
 #include "Wire_Encoding.h"
 #include "userint.h"
 
-enum : uint32_t {
-    Volume_Slider_Last_Index = 500,
-    Volume_Slider_Minus_10dB_Index = 220,
-    Volume_Slider_Minus_50dB_Index = 420,
-};
-
-// Each level is one division of two whole numbers, so it is the double nearest
-// its decimal value: the same double as the level typed into the numeric.
-double dbVolume_Slider_Index_Map_to_dB_Val(uint32_t index)
-{
-    const double i = double(index);
-    double level;
-    if (index <= Volume_Slider_Minus_10dB_Index) {
-        level = (120.0 - i) / 10.0;     // (220 - i) * 0.1 - 10
-    } else if (index <= Volume_Slider_Minus_50dB_Index) {
-        level = (170.0 - i) / 5.0;      // (420 - i) * 0.2 - 50
-    } else {
-        level = (320.0 - i) / 2.0;      // (500 - i) * 0.5 - 90
-    }
-    if (level < -90.0) {
-        return -90.0;
-    }
-    if (level > 12.0) {
-        return 12.0;
-    }
-    return level;
-}
-
-// Positions are counted in whole steps, so a level that lies on a position
-// (-10.2 dB, or 0.3 dB decoded as 903 * 0.1 - 90) maps to that position itself.
-uint32_t uiVolume_dB_Val_Map_to_Slider_Index(double volume_dB)
-{
-    double index;
-    if (volume_dB >= -10.0) {
-        index = dbWhole_Step_Count((12.0 - volume_dB) / 0.1);
-    } else if (volume_dB >= -50.0) {
-        index = double(Volume_Slider_Minus_50dB_Index) - dbWhole_Step_Count((volume_dB + 50.0) / 0.2);
-    } else {
-        index = double(Volume_Slider_Last_Index) - dbWhole_Step_Count((volume_dB + 90.0) * 2.0);
-    }
-    // Above +12 dB is the top position; NaN and below -90 dB the bottom one.
-    if (index < 0.0) {
-        return 0;
-    }
-    if (!(index <= double(Volume_Slider_Last_Index))) {
-        return Volume_Slider_Last_Index;
-    }
-    return uint32_t(index);
-}
-
 const char Output_Positive_Icon_File[] = "ICO\\Output Positive.ico";
 const char Output_Negative_Icon_File[] = "ICO\\Output Negative.ico";
 
@@ -69,26 +19,22 @@ static const char *pcPolarity_Icon_File(uint32_t polarity)
 
 namespace {
 
-#define BY_VALUE(control, mirror, mirror_read) {control, Read_Double_Value, 0, mirror, mirror_read}
-#define BY_POSITION(control, mirror) {control, Read_Slider_Index, 0, mirror, Read_Double_Value}
-#define BY_FLAG(control) {control, Read_Integer_Value, 0, 0, Read_Integer_Value}
-
 // Each twin shows what the other stored: the numeric the slider's level, the
 // slider the position of the typed level.
 // In the order the refresh writes them.
 const Block_Edit_Control Input_Controls[] = {
-    {Input_Mute_Id, BY_FLAG(Input_Mute_Button)},
-    {Input_Volume_Id, BY_POSITION(Input_Volume_Slider, Input_Volume_Numeric)},
-    {Input_Volume_Id, BY_VALUE(Input_Volume_Numeric, Input_Volume_Slider, Read_Slider_Index)},
+    {Input_Mute_Id, Block_Flag_Control(Input_Mute_Button)},
+    {Input_Volume_Id, Block_Slider_Control(Input_Volume_Slider, Input_Volume_Numeric)},
+    {Input_Volume_Id, Block_Numeric_Control(Input_Volume_Numeric, Input_Volume_Slider)},
 };
 const Block_Edit_Control Output_Controls[] = {
-    {Output_Mute_Id, BY_FLAG(Output_Mute_Button)},
-    {Output_Volume_Id, BY_POSITION(Output_Volume_Slider, Output_Volume_Numeric)},
-    {Output_Volume_Id, BY_VALUE(Output_Volume_Numeric, Output_Volume_Slider, Read_Slider_Index)},
+    {Output_Mute_Id, Block_Flag_Control(Output_Mute_Button)},
+    {Output_Volume_Id, Block_Slider_Control(Output_Volume_Slider, Output_Volume_Numeric)},
+    {Output_Volume_Id, Block_Numeric_Control(Output_Volume_Numeric, Output_Volume_Slider)},
 };
-const Block_Edit_Control Polarity_Toggle = {Output_Polarity_Id, BY_FLAG(Output_Polarity_Toggle)};
+const Block_Edit_Control Polarity_Toggle = {Output_Polarity_Id, Block_Flag_Control(Output_Polarity_Toggle)};
 const Block_Edit_Control Delay_Controls[] = {
-    {Delay_Id, BY_VALUE(Delay_Numeric, 0, Read_Double_Value)},
+    {Delay_Id, Block_Numeric_Control(Delay_Numeric)},
 };
 
 int level_edit(const Block_Edit_Control *table, uint32_t count, int control, int event)

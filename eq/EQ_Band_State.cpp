@@ -1,4 +1,4 @@
-// A band's on/off button and filter-type ring, and its part of the main-panel refresh.
+// A band's on/off button and filter-type ring.
 #include "EQ_Band_Editor.h"
 #include "EQ_Filter_Type.h"
 #include "Panel_Handles.h"
@@ -24,14 +24,6 @@ void read_kind_ring(int control, uint32_t &kind)
     GetCtrlAttribute(System_Main_Panel_Handle, control, ATTR_CTRL_INDEX, &entry);
     if (entry >= 0)
         kind = uint32_t(entry);
-}
-
-void set_dimmed_by_state(uint32_t band, const EQ_Filter_Parameter &record, uint32_t type)
-{
-    if (record.EQ_Band_State != 0)
-        voidEQ_Band_Filter_Type_Parameters_Dimmed_Process(band, type);
-    else
-        voidEQ_Band_Filter_Type_Parameters_Active_Process(band, type);
 }
 
 void redraw_band_and_total(uint32_t band)
@@ -72,12 +64,10 @@ int iEQ_Band_Filter_Type_Process(uint32_t band, int event)
     const EQ_Band_Controls &controls = EQ_Band_Control_Table[band - 1];
     int entry = -1;
     GetCtrlAttribute(System_Main_Panel_Handle, controls.EQ_Filter_Type_Ring, ATTR_CTRL_INDEX, &entry);
-    // The two entries that serve two types each take their kind first, even when
-    // the type then turns out unchanged.
-    if (entry == 4)
-        read_kind_ring(controls.EQ_General_Filter_Kind_Ring, record->General_Filter_Kind);
-    if (entry == 11)
-        read_kind_ring(controls.EQ_FIR_Filter_Kind_Ring, record->FIR_Filter_Kind);
+    // An entry that serves two types takes its kind first, even when the type then
+    // turns out unchanged.
+    if (const EQ_Filter_Type_Row *pair = entry < 0 ? nullptr : pEQ_Filter_Type_Ring_Entry_Pair(uint32_t(entry)))
+        read_kind_ring(controls.*pair->Kind_Ring, record->*pair->Kind_Field);
     const uint32_t type = entry < 0 ? uint32_t(EQ_Filter_Type_Count)
                                     : uiEQ_Filter_Type_Of_Ring_Entry(uint32_t(entry), record->General_Filter_Kind,
                                                                      record->FIR_Filter_Kind);
@@ -88,7 +78,7 @@ int iEQ_Band_Filter_Type_Process(uint32_t band, int event)
     voidEQ_Band_Filter_Type_Parameter_Display_Process(band, type);
     // A group keeps the dimmed state it was last given, perhaps by another device
     // while the band was off; the band is on here, so the new group is too.
-    set_dimmed_by_state(band, *record, type);
+    voidEQ_Band_Filter_Type_Parameters_State_Process(band, type);
     record->EQ_Band_Filter_Type = type;
     voidEQ_Band_Filter_Type_ICO_Update_Process(band, type);
 
@@ -97,17 +87,4 @@ int iEQ_Band_Filter_Type_Process(uint32_t band, int event)
     voidParameter_Send_Process(row, band);
     redraw_band_and_total(band);
     return 0;
-}
-
-void voidEQ_Band_Refresh_Process(uint32_t band, int with_icon)
-{
-    const EQ_Filter_Parameter *record = current_record(band);
-    if (!record)
-        return;
-    voidEQ_Band_Filter_Parameter_Control_Update_Process(band);
-    set_dimmed_by_state(band, *record, record->EQ_Band_Filter_Type);
-    if (with_icon)
-        voidEQ_Band_Filter_Type_ICO_Update_Process(band, record->EQ_Band_Filter_Type);
-    voidEQ_Band_Filter_Type_Parameter_Display_Process(band, record->EQ_Band_Filter_Type);
-    voidEQ_Band_Filter_Curve_Update_Process(band);
 }

@@ -204,6 +204,14 @@ uint32_t uiEQ_Filter_Type_Ring_Entry(uint32_t type)
     return type < EQ_Filter_Type_Count ? EQ_Filter_Type_Table[type].Ring_Entry : EQ_Filter_Type_Count;
 }
 
+const EQ_Filter_Type_Row *pEQ_Filter_Type_Ring_Entry_Pair(uint32_t entry)
+{
+    for (uint32_t type = 0; type + 1 < EQ_Filter_Type_Count; ++type)
+        if (EQ_Filter_Type_Table[type].Ring_Entry == entry && EQ_Filter_Type_Table[type + 1].Ring_Entry == entry)
+            return &EQ_Filter_Type_Table[type];
+    return nullptr;
+}
+
 const char *pcEQ_Filter_Type_Icon_File(uint32_t type, uint32_t kind)
 {
     if (type >= EQ_Filter_Type_Count)

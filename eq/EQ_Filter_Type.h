@@ -68,6 +68,10 @@ extern const EQ_Filter_Type_Row EQ_Filter_Type_Table[EQ_Filter_Type_Count];
 uint32_t uiEQ_Filter_Type_Of_Ring_Entry(uint32_t entry, uint32_t general_kind, uint32_t fir_kind);
 uint32_t uiEQ_Filter_Type_Ring_Entry(uint32_t type);
 
+// For an entry that serves two types (General, General FIR), the first type's row,
+// whose kind ring and kind field decide between them; null for any other entry.
+const EQ_Filter_Type_Row *pEQ_Filter_Type_Ring_Entry_Pair(uint32_t entry);
+
 // The icon of `type` with `kind` ("ICO\Band Pass.ico"); null for a type above 14.
 const char *pcEQ_Filter_Type_Icon_File(uint32_t type, uint32_t kind);
 

@@ -48,10 +48,7 @@ void move_band_type(const Kind_Ring_Rule &rule, uint32_t band, uint32_t kind)
     voidEQ_Band_Filter_Type_Parameter_Display_Process(band, to);
     // The new group may still be dimmed from a device shown earlier with the band
     // off; it takes the band's on/off state, as the filter-type ring does.
-    if (EQ_Band_Parameter_Table[band - 1][slot].EQ_Band_State == 0)
-        voidEQ_Band_Filter_Type_Parameters_Active_Process(band, to);
-    else
-        voidEQ_Band_Filter_Type_Parameters_Dimmed_Process(band, to);
+    voidEQ_Band_Filter_Type_Parameters_State_Process(band, to);
     voidParameter_Send_Process(type_row, band);
 }
 

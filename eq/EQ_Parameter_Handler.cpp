@@ -4,8 +4,6 @@
 #include "Response_Curves.h"
 #include "userint.h"
 
-const EQ_Parameter_Handler_Table EQ_Empty_Handler_Table = {nullptr, 0, nullptr, nullptr};
-
 namespace {
 
 const EQ_Band_Controls *band_controls(uint32_t band)

@@ -5,8 +5,8 @@
 //
 // Adding a type: define its EQ_..._Handler_Table (declared below) in a file of its
 // own and point its entry of EQ_Parameter_Handler_Index (EQ_Parameter_Handler_Index.cpp)
-// at it; nothing else changes. An entry whose type is not built points at
-// EQ_Empty_Handler_Table, whose callbacks know no control.
+// at it; nothing else changes. The band's refresh shows every row's control from
+// the field that row stores.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +49,6 @@ struct EQ_Parameter_Handler_Table {
 
 extern const EQ_Parameter_Handler_Table *const EQ_Parameter_Handler_Index[EQ_Filter_Type_Ring_Entry_Count];
 
-extern const EQ_Parameter_Handler_Table EQ_Empty_Handler_Table;
 extern const EQ_Parameter_Handler_Table EQ_All_Pass_Handler_Table;          // entry 0
 extern const EQ_Parameter_Handler_Table EQ_Parametric_Handler_Table;        // entry 1
 extern const EQ_Parameter_Handler_Table EQ_Peaking_Handler_Table;           // entry 2
@@ -63,6 +62,11 @@ extern const EQ_Parameter_Handler_Table EQ_IIR_Handler_Table;               // e
 extern const EQ_Parameter_Handler_Table EQ_Notch_Handler_Table;             // entry 10
 extern const EQ_Parameter_Handler_Table EQ_General_FIR_Handler_Table;       // entry 11 (types 12 and 13)
 extern const EQ_Parameter_Handler_Table EQ_FIR_Table_Handler_Table;         // entry 12
+
+// The FIR coefficient table: cell (1, r), r = 1..10, holds coefficient r, the
+// parameter row returned for r (band-relative id 53 + r).
+enum : int { EQ_FIR_Table_Row_Count = 10 };
+const Parameter_Row &rEQ_FIR_Table_Cell_Row(int r);
 
 // The row of `table` whose control in band `band` is `control`; null when none.
 const EQ_Parameter_Handler_Row *pEQ_Parameter_Handler_Row_Find(const EQ_Parameter_Handler_Table &table,

@@ -41,18 +41,15 @@ void iir_redraw(uint32_t band) { voidEQ_Band_Type_Redraw_Process(band, IIR_Coeff
 void notch_redraw(uint32_t band) { voidEQ_Band_Type_Redraw_Process(band, Notch, Kind_Test_None); }
 void fir_table_redraw(uint32_t band) { voidEQ_Band_Type_Redraw_Process(band, FIR_Table, Kind_Test_None); }
 
-enum : int { FIR_Table_Rows = 10 };
-
-// Row r of column 1 holds coefficient r (band-relative id 53 + r). The edit
-// course of a cell: the cell is read, and a refused value is put back, in the
-// cell the event names.
+// The edit course of a cell: the cell is read, and a refused value is put back,
+// in the cell the event names.
 int fir_table_event(uint32_t band, int, int event, int row, int column)
 {
     if (event != EVENT_COMMIT && event != EVENT_VAL_CHANGED)
         return 0;
-    if (column != 1 || row < 1 || row > FIR_Table_Rows)
+    if (column != 1 || row < 1 || row > EQ_FIR_Table_Row_Count)
         return 0;
-    const Parameter_Row &parameter = Band_Parameter_Rows[FIR_Table_Coef_1_Id + uint32_t(row - 1)];
+    const Parameter_Row &parameter = rEQ_FIR_Table_Cell_Row(row);
     const int table = EQ_Band_Control_Table[band - 1].FIR_Coefficient_Table;
     const uint32_t slot = Current_Device_Index;
     const Point cell = MakePoint(1, row);
@@ -72,6 +69,11 @@ int fir_table_event(uint32_t band, int, int event, int row, int column)
 }
 
 }  // namespace
+
+const Parameter_Row &rEQ_FIR_Table_Cell_Row(int r)
+{
+    return Band_Parameter_Rows[FIR_Table_Coef_1_Id + uint32_t(r - 1)];
+}
 
 const EQ_Parameter_Handler_Table EQ_Tone_Handler_Table = {Tone_Rows, uint32_t(std::size(Tone_Rows)), tone_redraw, nullptr};
 const EQ_Parameter_Handler_Table EQ_IIR_Handler_Table = {IIR_Rows, uint32_t(std::size(IIR_Rows)), iir_redraw, nullptr};

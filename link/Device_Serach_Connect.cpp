@@ -2,22 +2,17 @@
 
 #include <cstdio>
 
-#include "Device_List.h"
 #include "Device_Store.h"
 #include "EQ_Band_Editor.h"
+#include "Main_Panel_Refresh.h"
+#include "Panel_Handles.h"
 #include "RS485_Com_Port.h"
 #include "RS485_Frame.h"
 #include "RS485_Parameter_Id.h"
-#include "VX46R_Main.h"
 #include "VX46R_uir.h"
 #include "rs232.h"
 #include "userint.h"
 
-uint32_t Search_Flow_State = 0;
-uint32_t Queried_Parameter_Id = 0;
-int32_t Reply_Accepted_Flag = -1;
-uint32_t Query_Retry_Count = 0;
-int32_t Search_Progress_Percent = 0;
 uint32_t Sync_LED_Count = 0;
 
 // LED k of the bar is control 51 - k.
@@ -189,7 +184,7 @@ void voidDevice_Serach_Connect_Flow_Process(void)
 
 void voidRS485_Device_Sync_LED_State_Update_Process(uint32_t count)
 {
-    const uint32_t lit = count < Sync_LED_Max ? count : Sync_LED_Max;
+    const uint32_t lit = count < Sync_LED_Max ? count : uint32_t(Sync_LED_Max);
     for (uint32_t k = 1; k <= Sync_LED_Max; k++) {
         // Runs once per answer of a read-out: an LED already showing its state is
         // left alone, so only the one that changes is redrawn.

@@ -75,13 +75,8 @@ bool bMenu_Test_Passed(Menu_Test test)
 // The label a device shows once its settings are stored inside it: no "** ".
 void voidDevice_Saved_Label_Update_Process(uint32_t address)
 {
-    Device_Info &info = Device_Info_Table[address - 1];
-    info.Device_Changed_Mark = 0;
-    std::snprintf(info.Device_Label, sizeof info.Device_Label, "%.*s :: %d#",
-                  int(strnlen(info.Device_Name, sizeof info.Device_Name)), info.Device_Name,
-                  int(address));
-    SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(address), ATTR_LABEL_TEXT,
-                         info.Device_Label);
+    Device_Info_Table[address - 1].Device_Changed_Mark = 0;
+    voidDevice_Label_Update_Process(address);
 }
 
 void voidDevice_Save_Send_Process(uint32_t address)

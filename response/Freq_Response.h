@@ -1,12 +1,8 @@
-// The fixed frequency axis of every response curve and the one evaluation
-// routine that turns a filter design into a row of dB values on it.
+// The one evaluation routine that turns a filter design into a row of dB values
+// on the fixed frequency axis of every response curve.
 #pragma once
 
-constexpr int Freq_Response_Point_Count = 241;
-
-// 20 * 2^(i/24) Hz rounded to 0.1 Hz for i = 0..239; point 240 is 20000 Hz.
-// Also the value list of the crossover frequency sliders.
-extern const double Freq_Response_X_Axis_Data[Freq_Response_Point_Count];
+#include "Freq_Response_Axis.h"
 
 // Every filter is designed and evaluated at this rate.
 constexpr double Filter_Response_Sample_Rate = 192000.0;

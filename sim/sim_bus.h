@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -70,13 +71,17 @@ enum class Corruption {
     short_frame,    // only 19 bytes
 };
 
+// What a stray_bytes fault sends unless told otherwise. Copied from an array, not a
+// braced list, which GCC 12 takes for uninitialised at -O2 (a false warning).
+inline constexpr uint8_t default_stray_bytes[] = {0x00, 0x55, 0x0A};
+
 struct Fault {
     Fault_Kind kind = Fault_Kind::no_answer;
     int id = -1;                         // the id it applies to; -1 any id
     int times = -1;                      // answers it spoils; -1 every one
     Corruption corruption = Corruption::header;
     uint32_t code = out_of_range_code;
-    std::vector<uint8_t> bytes = {0x00, 0x55, 0x0A};
+    std::vector<uint8_t> bytes{std::begin(default_stray_bytes), std::end(default_stray_bytes)};
 };
 
 struct Bus_Options {

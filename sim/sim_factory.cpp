@@ -2,12 +2,10 @@
 // the store is reset, its codes read out by parameter id, and the slot put back.
 #include "sim_bus.h"
 
-#include <cstring>
 #include <mutex>
 
 #include "Device_Store.h"
 #include "Parameter_Table.h"
-#include "Response_Curves.h"
 
 namespace vx46r::sim {
 namespace {
@@ -21,43 +19,28 @@ void read_codes(uint32_t slot, std::array<uint32_t, parameter_id_count> &codes)
             codes[uiParameter_Absolute_Id(row, band)] = uiParameter_Code_Read(row, band, slot);
 }
 
-// Everything the slot reset writes, so the slot can be put back as it was.
+// Everything the store's defaults write, so the slot can be put back as it was.
 struct Slot_Copy {
     Volume_Mute_Delay_Parameter v;
     Compressor_Noise_Parameter c;
     LC_HC_Filter_Parameter x;
     EQ_Filter_Parameter eq[EQ_Band_Count];
-    double lc[Freq_Response_Point_Count], hc[Freq_Response_Point_Count];
-    double band[EQ_Band_Count][Freq_Response_Point_Count];
-    double cx[Compressor_Noise_Curve_Point_Count], cy[Compressor_Noise_Curve_Point_Count];
 
     void take(uint32_t s)
     {
         v = Volume_Mute_Delay_Parameter_Table[s];
         c = Compressor_Noise_Parameter_Table[s];
         x = LC_HC_Filter_Parameter_Table[s];
-        for (uint32_t b = 0; b < EQ_Band_Count; ++b) {
+        for (uint32_t b = 0; b < EQ_Band_Count; ++b)
             eq[b] = EQ_Band_Parameter_Table[b][s];
-            std::memcpy(band[b], EQ_Band_Freq_Response_Y_Axis_Data[b][s], sizeof band[b]);
-        }
-        std::memcpy(lc, LC_Filter_Freq_Response_Y_Axis_Data[s], sizeof lc);
-        std::memcpy(hc, HC_Filter_Freq_Response_Y_Axis_Data[s], sizeof hc);
-        std::memcpy(cx, Compressor_Noise_Curve_X_Axis_Data[s], sizeof cx);
-        std::memcpy(cy, Compressor_Noise_Curve_Y_Axis_Data[s], sizeof cy);
     }
     void give(uint32_t s) const
     {
         Volume_Mute_Delay_Parameter_Table[s] = v;
         Compressor_Noise_Parameter_Table[s] = c;
         LC_HC_Filter_Parameter_Table[s] = x;
-        for (uint32_t b = 0; b < EQ_Band_Count; ++b) {
+        for (uint32_t b = 0; b < EQ_Band_Count; ++b)
             EQ_Band_Parameter_Table[b][s] = eq[b];
-            std::memcpy(EQ_Band_Freq_Response_Y_Axis_Data[b][s], band[b], sizeof band[b]);
-        }
-        std::memcpy(LC_Filter_Freq_Response_Y_Axis_Data[s], lc, sizeof lc);
-        std::memcpy(HC_Filter_Freq_Response_Y_Axis_Data[s], hc, sizeof hc);
-        std::memcpy(Compressor_Noise_Curve_X_Axis_Data[s], cx, sizeof cx);
-        std::memcpy(Compressor_Noise_Curve_Y_Axis_Data[s], cy, sizeof cy);
     }
 };
 
@@ -73,7 +56,7 @@ const std::array<uint32_t, parameter_id_count> &factory_codes()
         const uint32_t slot = Max_Device_Address;
         static Slot_Copy saved;
         saved.take(slot);
-        voidDevice_Control_Parameter_Reset(slot);
+        voidDevice_Parameter_Default_Fill(slot);
         read_codes(slot, codes);
         saved.give(slot);
     });

@@ -6,7 +6,7 @@
 
 #include "Device_List.h"
 #include "Device_Store.h"
-#include "EQ_Type_Control_Group.h"
+#include "EQ_Filter_Type_Parameters.h"
 #include "RS485_Com_Port.h"
 #include "Response_Curves.h"
 #include "VX46R_Main.h"
@@ -155,8 +155,9 @@ TEST(DeviceSelection, RedrawsFromTheNewSlotAndDropsTheOldPlots)
             for (uint32_t k = 0; k < group.count; ++k) {
                 const auto &c = control(System_Main_Panel_Handle, band3.*(group.roles[k]));
                 EXPECT_EQ(c.visible, type == 3) << c.name;
-                if (type == 3)
+                if (type == 3) {
                     EXPECT_FALSE(c.dimmed) << c.name;
+                }
             }
         }
         EXPECT_FALSE(control(System_Main_Panel_Handle, band3.EQ_Filter_Type_Ring).dimmed);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Device_Store.h"
+#include "Parameter_Reset.h"
 #include "RS485_Com_Port.h"
 #include "RS485_Frame.h"
 #include "Response_Curves.h"

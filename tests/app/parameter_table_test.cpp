@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Device_Store.h"
+#include "Parameter_Reset.h"
 #include "Parameter_Table.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "Device_Store.h"
 #include "EQ_Filter_Type.h"
-#include "EQ_Type_Control_Group.h"
+#include "EQ_Filter_Type_Parameters.h"
 #include "Response_Curves.h"
 #include "VX46R_uir.h"
 #include "application_run.h"
@@ -41,8 +41,9 @@ TEST(StartUpBands, EveryBandShowsSlotZerosFactoryValuesSwitchedOff)
                 for (uint32_t k = 0; k < g.count; ++k) {
                     const auto &c = control(panel, b.*(g.roles[k]));
                     EXPECT_EQ(c.visible, type == All_Pass) << "band " << n << " " << c.name;
-                    if (type == All_Pass)
+                    if (type == All_Pass) {
                         EXPECT_TRUE(c.dimmed) << "band " << n << " " << c.name;
+                    }
                 }
             }
             EXPECT_EQ(EQ_Band_Curve_Plot_Handle[n - 1][0], -1) << "band " << n;

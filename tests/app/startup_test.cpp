@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Device_Store.h"
-#include "EQ_Type_Control_Group.h"
+#include "EQ_Filter_Type_Parameters.h"
 #include "RS485_Frame.h"
 #include "VX46R_Main.h"
 #include "VX46R_uir.h"
@@ -314,8 +314,9 @@ TEST(StartUp, OpensOnNoDeviceWithEveryBandOffAndAFlatTotal)
                 for (uint32_t k = 0; k < group.count; ++k) {
                     const control_state &s = control(main, c.*(group.roles[k]));
                     EXPECT_EQ(s.visible, type == 0) << "band " << band << " " << s.name;
-                    if (type == 0)
+                    if (type == 0) {
                         EXPECT_TRUE(s.dimmed) << "band " << band << " " << s.name;
+                    }
                 }
             }
         }

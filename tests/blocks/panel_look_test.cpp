@@ -112,8 +112,9 @@ void expect_labels_readable(int graph, int label_count)
     for (const auto &[n, r] : rects) {
         EXPECT_TRUE(area.contains(r)) << "annotation " << n << " leaves the plot area";
         for (const auto &[m, other] : rects)
-            if (m > n)
+            if (m > n) {
                 EXPECT_FALSE(r.intersects(other)) << "annotations " << n << " and " << m << " overlap";
+            }
     }
 }
 

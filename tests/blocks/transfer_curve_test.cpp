@@ -119,8 +119,9 @@ TEST(TransferCurve, KneeOfFiveMovesOnlyTheTwoThresholdPointsTwoThirdsTowardTheir
         // Chord at the compressor: (-21 + -19.75) / 2 = -20.375; two thirds of 0.375 down.
         EXPECT_NEAR(p.y[115], -20.0 - 0.375 * 2.0 / 3.0, 1e-12);
         for (int i = 0; i < 157; ++i)
-            if (i != 75 && i != 115)
+            if (i != 75 && i != 115) {
                 EXPECT_DOUBLE_EQ(p.y[i], unblended(d, i - 135.0)) << "point " << i;
+            }
 
         draw({0, -60, 2, -20, 4, 4.9});   // below 5: no blending at all
         for (int i = 0; i < 157; ++i)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "EQ_Band_Response.h"
-#include "EQ_Type_Control_Group.h"
+#include "EQ_Filter_Type_Parameters.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -262,8 +262,9 @@ TEST_F(BandCurveRefresh, SelectingADeviceDrawsEveryBandFromItsSlot)
             const EQ_Type_Control_Group &g = EQ_Type_Control_Group_Table[t];
             const bool shown = t == type || (t == General_LP_HP && type == General_BP_BS) ||
                                (t == General_BP_BS && type == General_LP_HP);
-            if (!shown)
+            if (!shown) {
                 EXPECT_FALSE(control(b.*(g.roles[g.count - 1])).visible) << "band " << n << " type " << t;
+            }
         }
         const int handle = EQ_Band_Curve_Plot_Handle[n - 1][slot];
         if (n == 7) {

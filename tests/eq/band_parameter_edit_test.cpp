@@ -272,10 +272,12 @@ TEST_F(BandParameterEdit, TheMarkerStandsAtGainPlusLevelHeldToTwelveDecibelsWhil
                          : m.type == Peaking ? b.EQ_Peaking_Freq_Control
                                              : b.EQ_Parametric_Freq_Control;
         ASSERT_TRUE(ui.enter_number(main_panel(), freq, 440.6)) << ui.why();
-        if (m.level != 0.0)
+        if (m.level != 0.0) {
             ASSERT_TRUE(ui.enter_number(main_panel(), level, m.level)) << ui.why();
-        if (m.gain != 0.0)
+        }
+        if (m.gain != 0.0) {
             ASSERT_TRUE(ui.enter_number(main_panel(), gain, m.gain)) << ui.why();
+        }
 
         EXPECT_EQ(band_cursor(1).x, 440.6) << "the frequency as entered";
         EXPECT_EQ(band_cursor(1).y, m.marker_y) << m.gain << " + " << m.level;
@@ -335,9 +337,10 @@ TEST_F(BandParameterEdit, EveryBandEditsItsOwnIdsRecordCurveAndMarker)
         EXPECT_EQ(p->color, band_cursor(n).color) << "band " << n;
         EXPECT_EQ(p->y[0], EQ_Band_Freq_Response_Y_Axis_Data[n - 1][4][0]) << "band " << n << "'s own row";
         for (uint32_t other = 1; other <= EQ_Band_Count; ++other)
-            if (other != n)
+            if (other != n) {
                 EXPECT_EQ(std::memcmp(&before[other - 1], &band_record(other, 4), sizeof before[0]), 0)
                     << "band " << n << " changed band " << other;
+            }
     }
 }
 

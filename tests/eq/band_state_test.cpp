@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EQ_Type_Control_Group.h"
+#include "EQ_Filter_Type_Parameters.h"
 #include "editor_fixture.h"
 
 namespace {

@@ -24,6 +24,7 @@
 
 #include "Device_Serach_Connect.h"
 #include "Device_Store.h"
+#include "Parameter_Reset.h"
 #include "Parameter_Table.h"
 #include "RS485_Frame.h"
 #include "RS485_Parameter_Id.h"

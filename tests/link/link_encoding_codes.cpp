@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Parameter_Table.h"
+#include "RS485_Parameter_Id.h"
 #include "Wire_Encoding.h"
 
 namespace {
@@ -91,22 +93,39 @@ TEST(WireEncode, GivesTheCodeOfEachValue)
     }
 }
 
-TEST(WireEncode, NamedEncodersAgreeWithTheirDescriptors)
+// The path every editor and the factory defaults take: a value stored through its
+// parameter's row gets the code of that row's encoding.
+TEST(WireEncode, AValueStoredThroughItsRowGetsItsCode)
 {
-    EXPECT_EQ(uiSwitch_Word_Encode(0), Switch_Word_Clear);
-    EXPECT_EQ(uiSwitch_Word_Encode(2), Switch_Word_Set);
-    EXPECT_EQ(uiIndex_Code_Encode(5, Filter_Kind_Code_Max), 3u);
-    EXPECT_EQ(uiIndex_Code_Encode(2, Filter_Kind_Code_Max), 2u);
-    EXPECT_EQ(uiFreq_Hz_Code_Encode(440.6), 440u);
-    EXPECT_EQ(uiGain_12dB_Code_Encode(-11.9), 1u);
-    EXPECT_EQ(uiLevel_15dB_Code_Encode(-14.9), 1u);
-    EXPECT_EQ(uiVolume_dB_Code_Encode(0.3), 903u);
-    EXPECT_EQ(uiQ_Code_Encode(0.57, Q_Code_Max), 57u);
-    EXPECT_EQ(uiRipple_Code_Encode(0.3), 3u);
-    EXPECT_EQ(uiRatio_Code_Encode(1.15), 115u);
-    EXPECT_EQ(uiShifted_dB_Code_Encode(-21.0, 135, 115), 114u);
-    EXPECT_EQ(uiPlain_Code_Encode(12.7, 0, 100), 12u);
-    EXPECT_EQ(uiCoefficient_Code_Encode(1.0), 0x64FFD88Du);
+    struct Case {
+        const char *what;
+        uint32_t id;        // band-relative when band is not 0
+        uint32_t band;
+        double value;
+        uint32_t code;
+    };
+    const Case cases[] = {
+        {"flag 0", Input_Mute_Id, 0, 0.0, Switch_Word_Clear},
+        {"flag 2", Input_Mute_Id, 0, 2.0, Switch_Word_Set},
+        {"FIR kind 5 held at 3", FIR_Filter_Kind_Id, 1, 5.0, 3},
+        {"FIR kind 2", FIR_Filter_Kind_Id, 1, 2.0, 2},
+        {"freq 440.6", Parametric_Freq_Id, 1, 440.6, 440},
+        {"gain -11.9", Parametric_Gain_Id, 1, -11.9, 1},
+        {"level -14.9", Parametric_Level_Id, 1, -14.9, 1},
+        {"volume +0.3", Input_Volume_Id, 0, 0.3, 903},
+        {"Q 0.57", Parametric_Q_Id, 1, 0.57, 57},
+        {"ripple 0.3", ChebyShev_Ripple_Id, 1, 0.3, 3},
+        {"ratio 1.15", Compressor_Ratio_Id, 0, 1.15, 115},
+        {"gate threshold -21", Noise_Gate_Threshold_Id, 0, -21.0, 114},
+        {"delay 12.7", Delay_Id, 0, 12.7, 12},
+        {"coefficient 1", IIR_B0_Id, 1, 1.0, 0x64FFD88Du},
+    };
+    const uint32_t slot = 0;
+    for (const Case &c : cases) {
+        const Parameter_Row &row = c.band != 0 ? Band_Parameter_Rows[c.id] : *pParameter_Row_Find(c.id, nullptr);
+        voidParameter_Value_Store(row, c.band, slot, c.value);
+        EXPECT_EQ(uiParameter_Code_Read(row, c.band, slot), c.code) << c.what;
+    }
 }
 
 // Every stepped encoding over its whole grid: each grid value, typed (the double

@@ -10,6 +10,7 @@
 #include "Compressor_Noise_Process.h"
 #include "Freq_Response.h"
 #include "LC_HC_Filter_Process.h"
+#include "Parameter_Table.h"
 #include "Volume_Delay_Process.h"
 #include "Wire_Encoding.h"
 
@@ -119,13 +120,16 @@ TEST(CrossoverSliderMap, EveryDecodedFrequencyLandsOnThePointBelowIt)
 
 TEST(RatioSliderMap, NamedRatiosAndPositions)
 {
+    // The code is the one the slider's position is stored with.
+    const Parameter_Row &gate_ratio = *pParameter_Row_Find(Noise_Gate_Ratio_Id, nullptr);
     struct Case { uint32_t index; double ratio; uint32_t code; };
     const Case cases[] = {{0, 1.0, 100},    {20, 2.0, 200},    {180, 10.0, 1000}, {181, 10.1, 1010},
                           {280, 20.0, 2000}, {281, 20.8, 2080}, {380, 100.0, 10000}};
     for (const Case &c : cases) {
         EXPECT_NEAR(dbSignal_Noise_Gate_Ratio_Index_Map_to_Ratio_Val(c.index), c.ratio, 1e-12) << c.index;
         EXPECT_NEAR(dbSignal_Compressor_Ratio_Index_Map_to_Ratio_Val(c.index), c.ratio, 1e-12) << c.index;
-        EXPECT_EQ(uiRatio_Code_Encode(dbSignal_Noise_Gate_Ratio_Index_Map_to_Ratio_Val(c.index)), c.code);
+        voidParameter_Position_Store(gate_ratio, 0, 0, c.index);
+        EXPECT_EQ(uiParameter_Code_Read(gate_ratio, 0, 0), c.code) << c.index;
         EXPECT_EQ(uiSignal_Noise_Gate_Ratio_Val_Map_to_Ratio_Index(c.ratio), c.index) << c.ratio;
         EXPECT_EQ(uiSignal_Compressor_Ratio_Val_Map_to_Ratio_Index(c.ratio), c.index) << c.ratio;
     }

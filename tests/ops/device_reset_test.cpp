@@ -99,8 +99,9 @@ TEST(DeviceReset, ResetAllSendsToEveryAddressAndMarksOnlyOnlineOnes)
             make_current(4);
             ASSERT_TRUE(band1_shown_on());
             const Slot_Codes factory = slot_codes(31);
-            if (!from_menu)
+            if (!from_menu) {
                 ASSERT_TRUE(menu(Menu_Device_Group_Reset)) << uitest::why();
+            }
             uitest::clear_records();
 
             if (from_menu)

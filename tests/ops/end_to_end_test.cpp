@@ -102,8 +102,9 @@ TEST_F(EndToEnd, PasteAfterASearchGivesTheTargetTheSourcesSettings)
         for (std::size_t i = 0; i < frames.size(); ++i) {
             ids.push_back(uint32_t(frames[i].id));
             EXPECT_EQ(frames[i].address, 2) << i;
-            if (i >= 4)
+            if (i >= 4) {
                 EXPECT_EQ(frames[i].value, own_code(uint32_t(frames[i].id), 1)) << "frame " << i + 1;
+            }
         }
         expect_paste_order(ids);
         const sim::Processor_State source = bus->processor(1);

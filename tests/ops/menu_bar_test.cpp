@@ -100,8 +100,9 @@ TEST(MenuDispatch, RefusedItemsShowTheirFirstFailedTestAndDoNothing)
             EXPECT_TRUE(uitest::popups().empty());
             EXPECT_EQ(Volume_Mute_Delay_Parameter_Table[slot].Input_Volume_Code, 77u);
             EXPECT_EQ(Copy_Source_Device, c.copy_source);
-            if (c.current)
+            if (c.current) {
                 EXPECT_EQ(Device_Info_Table[c.current - 1].Device_Label, label);
+            }
         }
     });
 }

@@ -156,8 +156,9 @@ TEST_F(test_panel, UserActionsRaiseExactlyTheirEvents)
         ASSERT_TRUE(c.act(s, panel)) << c.what << ": " << s.why();
         EXPECT_EQ(calls(), with_panel(c.expected, panel)) << c.what;
         EXPECT_EQ(s.events().size(), c.expected.size()) << c.what;
-        if (c.result)
+        if (c.result) {
             EXPECT_TRUE(c.result(panel)) << c.what;
+        }
     }
 }
 
@@ -291,8 +292,9 @@ TEST_F(test_panel, RealWidgetsRaiseTheSameEvents)
         c.act(s, panel);
         QCoreApplication::processEvents();
         EXPECT_EQ(calls(), with_panel(c.expected, panel)) << c.what;
-        if (c.result)
+        if (c.result) {
             EXPECT_TRUE(c.result(panel)) << c.what;
+        }
     }
 }
 

@@ -241,8 +241,9 @@ TEST_F(graph_test, ALabelNeverHidesAPlottedLine)
         }
         EXPECT_EQ(hidden, 0) << c.what;
         // Bars everywhere: the label keeps its place beside the point, under them.
-        if (c.style == VAL_VERTICAL_BAR)
+        if (c.style == VAL_VERTICAL_BAR) {
             EXPECT_TRUE(green(label.center())) << c.what;
+        }
     }
 }
 

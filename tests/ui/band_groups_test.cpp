@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EQ_Band_Editor.h"
-#include "EQ_Type_Control_Group.h"
+#include "EQ_Filter_Type_Parameters.h"
 #include "VX46R_Main.h"
 #include "VX46R_uir.h"
 #include "ui_test.h"

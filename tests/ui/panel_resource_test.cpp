@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Compressor_Noise_Process.h"
-#include "EQ_Type_Control_Group.h"
+#include "EQ_Filter_Type_Parameters.h"
 #include "Freq_Response.h"
 #include "Volume_Delay_Process.h"
 #include "VX46R_uir.h"
@@ -174,8 +174,9 @@ TEST(PanelResource, MenuBarHasEveryItemOfTheDispatch)
                 separators.insert(i.id);
             else
                 items[i.id] = i.name;
-            if (!i.separator)
+            if (!i.separator) {
                 EXPECT_EQ(i.callback, "Menu_Bar_CallBack") << i.name;
+            }
         }
     const std::map<int, std::string> expected = {
         {3, "Menu_Save_All_Devices"},      {4, "Menu_Save_Device"},           {6, "Menu_Exit"},

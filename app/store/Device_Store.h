@@ -265,12 +265,7 @@ extern const double Default_Band_Frequency[EQ_Band_Count];
 constexpr uint32_t Band_Parameter_Id_Base(uint32_t band) { return 22u + 64u * (band - 1u); }
 
 // ---- factory defaults ----------------------------------------------------
-// Start-up: the defaults into every slot, every plot handle to "no plot", every
-// band's parameter controls hidden, no serial port chosen. Leaves the device
-// table, the group link and Current_Device_Index alone.
-void voidSystem_Control_Parameter_Reset(void);
-
-// The defaults of one slot (records and curve rows) after its processor was told
-// to reset; plot handles, device record, group and port state stay. A slot above
-// 32 writes nothing.
-void voidDevice_Control_Parameter_Reset(uint32_t slot);
+// The factory value and its code into every parameter of the slot's block records
+// (both texts, the device record, curves and plots are not the store's to reset).
+// A slot above 32 writes nothing.
+void voidDevice_Parameter_Default_Fill(uint32_t slot);

@@ -4,11 +4,11 @@
 // nothing is stored, sent or drawn; the stored value typed again does nothing.
 #include <gtest/gtest.h>
 
-#include "eq2_fixture.h"
+#include "filter_type_fixture.h"
 
 namespace {
 
-using namespace eq2;
+using namespace filter_types;
 
 class Ranges : public Fixture {};
 

@@ -3,10 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "Compressor_Noise_Process.h"
-#include "Freq_Response.h"
-#include "LC_HC_Filter_Process.h"
-#include "Volume_Delay_Process.h"
+#include "Slider_Maps.h"
 
 namespace {
 
@@ -36,13 +33,6 @@ constexpr Parameter_Row Positioned_Row(uint32_t id, Parameter_Block block, Wire_
 {
     return {id, block, encoding, min, max, value, No_Field, No_Field, code, position, position_max, to_value,
             to_position};
-}
-
-// The crossover sliders' positions are the points of the frequency axis.
-double dbFreq_Axis_Position_Map_to_Hz_Val(uint32_t position)
-{
-    return Freq_Response_X_Axis_Data[position < uint32_t(Freq_Response_Point_Count) ? position
-                                                                                     : Freq_Response_Point_Count - 1];
 }
 
 constexpr Parameter_Block V = Volume_Mute_Delay_Block;

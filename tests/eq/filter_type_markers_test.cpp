@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "EQ_Band_Editor.h"
-#include "eq2_fixture.h"
+#include "filter_type_fixture.h"
 
 namespace {
 
-using namespace eq2;
+using namespace filter_types;
 
 class Markers : public Fixture {
 protected:
@@ -60,10 +60,11 @@ TEST_F(Markers, ALevelBeyondTwelveDecibelsIsDrawnInFullAndMarkedAtTheLimit)
             EXPECT_DOUBLE_EQ(m.cursor_x, band_record(7, band_device).*(marker_rule(p.type).x));
             const std::vector<double> now = row(7);
             for (int i = 0; i < Freq_Response_Point_Count; i += 20) {
-                if (c.flat)
+                if (c.flat) {
                     EXPECT_EQ(now[i], 0.0);
-                else if (at_one_dB[i] > -150)
+                } else if (at_one_dB[i] > -150) {
                     EXPECT_NEAR(now[i] - at_one_dB[i], l[0] - 1, 1e-9) << "point " << i;
+                }
             }
         }
     }

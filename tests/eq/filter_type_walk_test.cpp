@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "eq2_fixture.h"
+#include "filter_type_fixture.h"
 
 namespace {
 
-using namespace eq2;
+using namespace filter_types;
 
 class Walk : public Fixture {};
 

@@ -1,6 +1,6 @@
 // The twelve wire encodings of the RS485 protocol, encode and decode side by
 // side: every 32-bit code the editors send, the defaults hold and the decoder
-// accepts is formed and read here, and nowhere else.
+// accepts is formed and read here (through the parameter rows), and nowhere else.
 //
 // The stepped encodings (0.1 or 0.01 steps) count steps exactly: a value on the
 // step grid gives its own step number even where the double quotient falls a
@@ -85,17 +85,3 @@ double dbWire_Code_Decode(const Wire_Encoding &encoding, uint32_t code);
 // within a hair of a whole number is that number. The stepped encodings and the
 // slider maps count with it.
 double dbWhole_Step_Count(double quotient);
-
-// ---- one encode per encoding, for the editors ----------------------------
-uint32_t uiSwitch_Word_Encode(uint32_t flag);
-uint32_t uiIndex_Code_Encode(uint32_t index, uint32_t max);
-uint32_t uiFreq_Hz_Code_Encode(double freq_Hz);
-uint32_t uiGain_12dB_Code_Encode(double gain_dB);
-uint32_t uiLevel_15dB_Code_Encode(double level_dB);
-uint32_t uiVolume_dB_Code_Encode(double volume_dB);
-uint32_t uiQ_Code_Encode(double q, uint32_t max);
-uint32_t uiRipple_Code_Encode(double ripple_dB);
-uint32_t uiRatio_Code_Encode(double ratio);
-uint32_t uiShifted_dB_Code_Encode(double value_dB, uint32_t shift, uint32_t max);
-uint32_t uiPlain_Code_Encode(double value, uint32_t min, uint32_t max);
-uint32_t uiCoefficient_Code_Encode(double coefficient);

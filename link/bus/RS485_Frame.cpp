@@ -75,7 +75,9 @@ static void voidRS485_Device_Changed_Mark_Process(uint32_t address)
     char old_label[Device_Label_Length];
     std::memcpy(old_label, device.Device_Label, sizeof old_label);
     old_label[Device_Label_Length - 1] = '\0';
-    std::snprintf(device.Device_Label, sizeof device.Device_Label, "** %s", old_label);
+    // The mark takes three characters; a label that fills the field loses its end.
+    std::snprintf(device.Device_Label, sizeof device.Device_Label, "** %.*s",
+                  int(sizeof device.Device_Label - 4), old_label);
     SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(address), ATTR_LABEL_TEXT,
                          device.Device_Label);
 }

@@ -1,8 +1,8 @@
-#include "EQ_Type_Control_Group.h"
+#include "EQ_Filter_Type_Parameters.h"
 
 #include <cstddef>
 
-#include "EQ_Band_Editor.h"
+#include "Device_Store.h"
 #include "Panel_Handles.h"
 #include "userint.h"
 
@@ -132,4 +132,12 @@ void voidEQ_Band_Filter_Type_Parameters_Active_Process(uint32_t band, uint32_t t
 void voidEQ_Band_Filter_Type_Parameters_Dimmed_Process(uint32_t band, uint32_t type)
 {
     set_band_dimmed(band, type, 1);
+}
+
+void voidEQ_Band_Filter_Type_Parameters_State_Process(uint32_t band, uint32_t type)
+{
+    const uint32_t slot = Current_Device_Index;
+    if (band < 1 || band > EQ_Band_Count || slot >= Device_Slot_Count)
+        return;
+    set_band_dimmed(band, type, EQ_Band_Parameter_Table[band - 1][slot].EQ_Band_State != 0 ? 1 : 0);
 }

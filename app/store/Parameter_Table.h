@@ -1,8 +1,9 @@
 // One row per value parameter of the protocol (ids 2 to 21, 662, and the 64
 // band-relative ids of every EQ band): where its fields sit in the store, how
 // its wire code is formed and read, and the range an editor accepts. The
-// decoder, the editors, the group copy, the paste and the simulator all read
-// the store through these rows, so a parameter is described once.
+// decoder, the editors, the group copy, the paste, the factory values and the
+// simulator all read and write the store through these rows, so a parameter is
+// described once.
 //
 // Fields are byte offsets into the parameter's block record, No_Field where the
 // parameter has none; the record itself comes from pvParameter_Record.

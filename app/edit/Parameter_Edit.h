@@ -38,6 +38,12 @@ typedef void (*Parameter_Redraw_Process)(uint32_t band);
 int iParameter_Edit_Process(const Parameter_Row &row, uint32_t band, const Parameter_Control &control,
                             Parameter_Redraw_Process redraw);
 
+// Writes the stored value of `slot` into the control as the control holds it (a
+// slider: its position; compared against the twin: the twin), as the refreshes
+// do; stores, sends and draws nothing.
+void voidParameter_Control_Show_Process(const Parameter_Row &row, uint32_t band, uint32_t slot,
+                                        const Parameter_Control &control);
+
 // ---- the steps ---------------------------------------------------------------
 
 // Reads the control into *value (a slider: its position). Outside the row's range

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Device_Serach_Connect.h"
 #include "Device_Store.h"
-#include "RS485_Frame.h"
 #include "Panel_Handles.h"
+#include "RS485_Frame.h"
+#include "RS485_Search_State.h"
 #include "VX46R_uir.h"
 #include "rs232.h"
 #include "userint.h"
@@ -168,11 +168,22 @@ void voidDevice_Info_Offline_Process(uint32_t address)
     Device_Info &info = Device_Info_Table[address - 1];
     info.Device_Online = 0;
     info.Device_Changed_Mark = 0;
-    std::snprintf(info.Device_Identity_Text, sizeof info.Device_Identity_Text, "Device %u#", address);
-    std::snprintf(info.Device_Name, sizeof info.Device_Name, "%s", info.Device_Identity_Text);
-    std::snprintf(info.Device_Label, sizeof info.Device_Label, "%s", info.Device_Identity_Text);
+    char text[Device_Text_Length];
+    std::snprintf(text, sizeof text, "Device %u#", address);
+    std::snprintf(info.Device_Identity_Text, sizeof info.Device_Identity_Text, "%s", text);
+    std::snprintf(info.Device_Name, sizeof info.Device_Name, "%s", text);
+    std::snprintf(info.Device_Label, sizeof info.Device_Label, "%s", text);
     SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(address), ATTR_LABEL_TEXT, info.Device_Label);
     SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(address), ATTR_DIMMED, 1);
+}
+
+void voidDevice_Label_Update_Process(uint32_t address)
+{
+    Device_Info &info = Device_Info_Table[address - 1];
+    std::snprintf(info.Device_Label, sizeof info.Device_Label,
+                  info.Device_Changed_Mark == Changed_Mark_Value ? "** %.*s :: %d#" : "%.*s :: %d#",
+                  int(strnlen(info.Device_Name, sizeof info.Device_Name)), info.Device_Name, int(address));
+    SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(address), ATTR_LABEL_TEXT, info.Device_Label);
 }
 
 void voidDevice_List_No_Device_Process(void)

@@ -8,9 +8,9 @@
 
 #include "EQ_Filter_Type.h"
 #include "editor_fixture.h"
-#include "eq2_cases.h"
+#include "filter_type_cases.h"
 
-namespace eq2 {
+namespace filter_types {
 
 using vx46r::testing::frames;
 using vx46r::testing::sent_frame;
@@ -110,4 +110,4 @@ protected:
     }
 };
 
-}  // namespace eq2
+}  // namespace filter_types

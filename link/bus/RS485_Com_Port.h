@@ -23,6 +23,9 @@ void voidRS485_Com_Port_List_Initialize_Process(void);
 // Address 1..32 offline with its default texts ("Device n#", also its list label),
 // unmarked, its Device_List item dimmed; its block slots are not touched.
 void voidDevice_Info_Offline_Process(uint32_t address);
+// The list label of address 1..32 from its name: "name :: n#", after "** " while
+// the device is marked changed; its Device_List item shows it.
+void voidDevice_Label_Update_Process(uint32_t address);
 // No current device: item 0 of the device list active and selected, the online LED
 // dark, "No Active Device".
 void voidDevice_List_No_Device_Process(void);

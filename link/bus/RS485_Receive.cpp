@@ -1,12 +1,12 @@
 #include "RS485_Receive.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "Device_Serach_Connect.h"
 #include "Panel_Handles.h"
 #include "Parameter_Table.h"
+#include "RS485_Com_Port.h"
 #include "RS485_Parameter_Id.h"
+#include "RS485_Search_State.h"
 #include "VX46R_uir.h"
 #include "rs232.h"
 #include "userint.h"
@@ -24,13 +24,8 @@ static void voidAnswer_Text_Store_Process(char text[Device_Text_Length])
 
 static void voidAnswer_Device_Name_Store_Process(uint32_t address)
 {
-    Device_Info &device = Device_Info_Table[address - 1];
-    voidAnswer_Text_Store_Process(device.Device_Name);
-    std::snprintf(device.Device_Label, sizeof device.Device_Label,
-                  device.Device_Changed_Mark == Changed_Mark_Value ? "** %s :: %d#" : "%s :: %d#",
-                  device.Device_Name, int(address));
-    SetTreeItemAttribute(System_Main_Panel_Handle, Device_List, int(address), ATTR_LABEL_TEXT,
-                         device.Device_Label);
+    voidAnswer_Text_Store_Process(Device_Info_Table[address - 1].Device_Name);
+    voidDevice_Label_Update_Process(address);
 }
 
 // 1 = accepted and stored, 0 = its code rejected. `id` is 0 to 662.
@@ -85,8 +80,8 @@ void voidRS485_Ctrl_Parameter_Receive_CMD_Process(void)
     Reply_Pending_Word = Reply_Not_Pending;
     // Outside a search nothing was asked: a frame a processor sends unasked while
     // the user edits it must not start a search behind the closed popup.
-    if (Search_Flow_State != 0) {
-        voidDevice_Serach_Connect_Flow_Process();
+    if (Search_Flow_State != 0 && RS485_Search_Next_Step_Hook) {
+        RS485_Search_Next_Step_Hook();
     }
 }
 

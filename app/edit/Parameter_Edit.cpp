@@ -36,15 +36,26 @@ void show_on_control(int control, uint32_t read, double value)
 }
 
 // What the control shows of the stored parameter: its position or its value.
-double stored_for_control(const Parameter_Row &row, uint32_t band, uint32_t read, int second)
+double stored_in_slot(const Parameter_Row &row, uint32_t band, uint32_t slot, uint32_t read, int second)
 {
-    const uint32_t slot = Current_Device_Index;
     if (read == Read_Slider_Index)
         return double(uiParameter_Position_Read(row, band, slot));
     return dbParameter_Value_Read(row, band, slot, second);
 }
 
+double stored_for_control(const Parameter_Row &row, uint32_t band, uint32_t read, int second)
+{
+    return stored_in_slot(row, band, Current_Device_Index, read, second);
+}
+
 }  // namespace
+
+void voidParameter_Control_Show_Process(const Parameter_Row &row, uint32_t band, uint32_t slot,
+                                        const Parameter_Control &control)
+{
+    show_on_control(control.Control, control.Read,
+                    stored_in_slot(row, band, slot, control.Read, control.Compare_Second_Value));
+}
 
 int iParameter_Control_Read_Process(const Parameter_Row &row, uint32_t band, const Parameter_Control &control,
                                     double *value)

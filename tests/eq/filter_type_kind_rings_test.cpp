@@ -8,12 +8,12 @@
 
 #include "EQ_Band_Editor.h"
 #include "EQ_Band_Response.h"
-#include "eq2_fixture.h"
+#include "filter_type_fixture.h"
 
 
 namespace {
 
-using namespace eq2;
+using namespace filter_types;
 using Row = std::vector<double>;
 
 Row row_of(uint32_t band, uint32_t slot)
@@ -346,8 +346,9 @@ TEST_F(KindRings, ATypeMoveWithoutAnOnlineDeviceSwitchesEverythingButSendsNothin
             EXPECT_TRUE(control(id_of(2, w.lp_hp_control)).visible);
             EXPECT_EQ(icon(2), kind_icon[1]);
             expect_marker(2, expected_marker(2, device, w.lp_hp, {}));
-            if (w.lp_hp == General_LP_HP)
+            if (w.lp_hp == General_LP_HP) {
                 EXPECT_EQ(row_of(2, device), general_curve(band_record(2, device), "HP"));
+            }
         }
     }
 }

@@ -1,0 +1,3 @@
+#pragma once
+#include "Store.h"
+#include "Search.h"

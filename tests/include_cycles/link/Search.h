@@ -1,0 +1,3 @@
+// Its own folder: no circle.
+#pragma once
+#include "Frame.h"
