@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -952,6 +953,28 @@ void bring_windows_up_to_date()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
+// A burst of short pauses (a paste: a frame every 3 ms for 2.4 s) keeps the event loop
+// away as long as one long pause: once its pauses add up to more than a frame, the
+// windows are brought up to date, once, until the event loop runs again.
+double burst_seconds = 0;
+bool burst_drawn = false, burst_watched = false;
+
+bool burst_wants_drawing(double seconds)
+{
+    if (qApp && !burst_watched) {
+        burst_watched = true;
+        QTimer::singleShot(0, qApp, [] {
+            burst_seconds = 0;
+            burst_drawn = burst_watched = false;
+        });
+    }
+    burst_seconds += seconds;
+    if (burst_drawn || burst_seconds <= frame_seconds)
+        return false;
+    burst_drawn = true;
+    return true;
+}
+
 }  // namespace
 
 int Delay(double seconds)
@@ -959,7 +982,7 @@ int Delay(double seconds)
     const auto start = std::chrono::steady_clock::now();
     if (seam().active)
         seam().delays.push_back(seconds);
-    if (seconds > frame_seconds)
+    if (burst_wants_drawing(seconds) || seconds > frame_seconds)
         bring_windows_up_to_date();
     if (seam().active && seam().pause_hook)
         seam().pause_hook(seconds);

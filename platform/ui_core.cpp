@@ -235,8 +235,10 @@ bool takes_typed(control_state &c, double &held, double typed)
 
 void user_set_number(control_state &c, double v)
 {
-    // As the widget does: a value beyond the control's range is not reported, and the
-    // control shows the value it had.
+    // As the widget does: a value beyond the control's range at the precision shown is
+    // not reported, and the control shows the value it had.
+    if (std::isfinite(v))
+        v = shown_number(c, v);
     if (!(v >= c.min && v <= c.max)) {
         sync_widget(c);
         return;

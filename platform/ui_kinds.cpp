@@ -92,7 +92,8 @@ public:
         if (t.isEmpty() || t == "-" || t == "." || t == "-.")
             return QValidator::Intermediate;
         bool ok = false;
-        const double v = QLocale::c().toDouble(t, &ok);
+        // Judged at the precision shown, as the value it stands for is taken.
+        const double v = shown_number(c_, QLocale::c().toDouble(t, &ok));
         if (!ok && (t.endsWith('e') || t.endsWith('E') || t.endsWith("e-") || t.endsWith("E-")))
             return QValidator::Intermediate;
         if (!ok)

@@ -97,18 +97,19 @@ void on_device(const std::function<void()> &body)
     });
 }
 
+// Typed key by key into the widget, and entered through the seam: the same outcome.
+const struct {
+    const char *how;
+    void (*enter)(int control, const char *keys);
+} ways[] = {
+    {"keys", type_keys},
+    {"seam", [](int control, const char *keys) {
+         ASSERT_TRUE(uitest::enter_number(System_Main_Panel_Handle, control, std::atof(keys))) << uitest::why();
+     }},
+};
+
 TEST(TypedEntry, TheBoxShowsWhatIsStoredAndSentAndEnterAgainSendsNothing)
 {
-    // Typed key by key into the widget, and entered through the seam: the same outcome.
-    const struct {
-        const char *how;
-        void (*enter)(int control, const char *keys);
-    } ways[] = {
-        {"keys", type_keys},
-        {"seam", [](int control, const char *keys) {
-             ASSERT_TRUE(uitest::enter_number(System_Main_Panel_Handle, control, std::atof(keys))) << uitest::why();
-         }},
-    };
     for (const auto &way : ways)
         on_device([&] {
             for (const Typed_Case &c : typed_cases) {
@@ -126,6 +127,36 @@ TEST(TypedEntry, TheBoxShowsWhatIsStoredAndSentAndEnterAgainSendsNothing)
                 way.enter(control, number.c_str());
                 EXPECT_TRUE(sent_frames().empty()) << "the shown text typed again";
                 EXPECT_EQ(c.stored(), c.value);
+            }
+        });
+}
+
+TEST(TypedEntry, AFinerValueAtTheEndOfTheRangeIsJudgedAsTheBoxShowsIt)
+{
+    // A number the box rounds to its range end is taken; one it rounds past the end is
+    // not, and the box shows the value it had.
+    const struct {
+        const char *box;
+        int control;
+        const char *keys;
+        const char *shown;  // after Enter; the value the box had when refused
+        std::vector<Set_Frame> sent;
+    } cases[] = {
+        {"volume just above +12", Input_Volume_Numeric, "12.04", "12.0 dB", {{Device, 2, 1020}}},
+        {"volume rounding past +12", Input_Volume_Numeric, "12.06", "12.0 dB", {}},
+        {"volume just below -90", Input_Volume_Numeric, "-90.04", "-90.0 dB", {{Device, 2, 0}}},
+        {"volume rounding past -90", Input_Volume_Numeric, "-90.06", "-90.0 dB", {}},
+        {"delay just above 100", Delay_Numeric, "100.4", "100 ms", {{Device, 10, 100}}},
+        {"delay rounding past 100", Delay_Numeric, "100.6", "100 ms", {}},
+        {"delay just below 0", Delay_Numeric, "-0.4", "0 ms", {{Device, 10, 0}}},
+    };
+    for (const auto &way : ways)
+        on_device([&] {
+            for (const auto &c : cases) {
+                SCOPED_TRACE(std::string(c.box) + " by " + way.how);
+                way.enter(c.control, c.keys);
+                EXPECT_EQ(box(c.control)->text().toStdString(), c.shown);
+                EXPECT_EQ(sent_frames(), c.sent);
             }
         });
 }

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "pty_peer.h"
 #include "rs232.h"
@@ -74,6 +75,40 @@ TEST_F(test_panel, APauseLongerThanAFrameClosesMenusAndDrawsTheWindowsFirst)
         file->hide();
         QApplication::processEvents();
     }
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(test_panel, ABurstOfShortPausesLongerThanAFrameClosesMenusWhenItPassesAFrame)
+{
+    // A paste: one frame every 3 ms, and the event loop away for the whole burst.
+    const uitest::panel_state &p = uitest::panel(panel);
+    QMenu *file = p.menubar->actions().at(0)->menu();
+    ASSERT_NE(file, nullptr);
+    p.menubar->setActiveAction(file->menuAction());
+    QApplication::processEvents();
+    ASSERT_TRUE(file->isVisible());
+
+    std::vector<bool> menu_shown;
+    uitest::set_pause_hook([&](double) { menu_shown.push_back(file->isVisible()); });
+    for (int i = 0; i < 10; ++i)
+        Delay(0.003);
+    uitest::set_pause_hook(nullptr);
+    // 7 pauses are 21 ms: the seventh is the first that passes a frame.
+    EXPECT_EQ(menu_shown, (std::vector<bool>{true, true, true, true, true, true, false, false, false, false}));
+    EXPECT_TRUE(held_as_drawn(p.window));
+
+    // The event loop ran: a new burst begins, and a single short pause draws nothing.
+    file->hide();
+    p.menubar->setActiveAction(file->menuAction());
+    QApplication::processEvents();
+    ASSERT_TRUE(file->isVisible());
+    bool shown_in_pause = false;
+    uitest::set_pause_hook([&](double) { shown_in_pause = file->isVisible(); });
+    Delay(0.003);
+    uitest::set_pause_hook(nullptr);
+    EXPECT_TRUE(shown_in_pause);
+    file->hide();
+    QApplication::processEvents();
     EXPECT_TRUE(calls().empty());
 }
 
