@@ -48,6 +48,16 @@ const vx46r::ui::plot *block_plot(const Half &h)
 
 const vx46r::ui::plot &total_plot() { return main_graph(EQ_Graph).plots.back(); }
 
+// The half switched on with its corner at 640 Hz (slider position 120), the frames that
+// took forgotten.
+bool switch_on_at_640(const Half &h)
+{
+    const bool done = click(System_Main_Panel_Handle, h.button) &&
+                      drag_slider(System_Main_Panel_Handle, h.slider, {120});
+    sent_frames();
+    return done;
+}
+
 TEST(CrossoverEditor, SwitchingOnAndOffSendsTheStateDimsAndDraws)
 {
     for (const Half &h : Halves) {
@@ -126,9 +136,7 @@ TEST(CrossoverEditor, OutOfRangeAndUnchangedInputChangeNothing)
     for (const Half &h : Halves) {
         SCOPED_TRACE(h.name);
         run_on_device(5, true, [&] {
-            ACT(click(System_Main_Panel_Handle, h.button));
-            ACT(drag_slider(System_Main_Panel_Handle, h.slider, {120}));
-            sent_frames();
+            ACT(switch_on_at_640(h));
             const int plot = block_plot(h)->handle;
 
             for (double typed : {19.9, 20000.5}) {
@@ -160,9 +168,7 @@ TEST(CrossoverEditor, TypeRingRedrawsWithTheChosenDesign)
     for (const Half &h : Halves) {
         SCOPED_TRACE(h.name);
         run_on_device(5, true, [&] {
-            ACT(click(System_Main_Panel_Handle, h.button));
-            ACT(drag_slider(System_Main_Panel_Handle, h.slider, {120}));
-            sent_frames();
+            ACT(switch_on_at_640(h));
             // Five octaves from the 640 Hz corner, at the far end of the axis.
             const int far = h.cursor == 1 ? 0 : 240;
             for (const Choice &c : choices) {
