@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -78,16 +79,9 @@ bool hardware_present(const Roots &r, const std::string &name, const Kind &kind)
 std::vector<std::string> active_consoles(const Roots &r)
 {
     std::vector<std::string> names;
-    std::string name;
-    for (const char ch : read_first_line(r.sys + "/class/tty/console/active") + " ") {
-        if (ch == ' ' || ch == '\t') {
-            if (!name.empty())
-                names.push_back(name);
-            name.clear();
-        } else {
-            name += ch;
-        }
-    }
+    std::istringstream words(read_first_line(r.sys + "/class/tty/console/active"));
+    for (std::string name; words >> name;)
+        names.push_back(name);
     return names;
 }
 
