@@ -148,33 +148,29 @@ std::map<int, QRectF> graph_widget::annotation_label_rects() const
         // Nearest to the point first: a label clear of every plotted line, beside the
         // point or moved up, down or sideways from it, but near enough to read as its.
         const double reach = 6 * step;
-        struct place {
-            double distance;
-            QRectF r;
-        };
-        std::vector<place> clear_places;
+        QRectF chosen;
+        bool found = false;
+        double chosen_distance = 0;
         for (int line = 0; line <= max_lines; ++line)
             for (int shift = 0; shift * shift_step <= reach; ++shift) {
                 const double dx = gap + shift * shift_step, dy = gap + line * step;
                 const double distance = std::hypot(dx, dy);
                 if (distance > reach + gap)
                     break;
+                if (found && distance >= chosen_distance)
+                    continue;
                 const double up = above - line * step, down = below + line * step;
                 const double r_x = right + shift * shift_step, l_x = left - shift * shift_step;
                 for (QPointF corner : {QPointF(r_x, up), QPointF(r_x, down), QPointF(l_x, up), QPointF(l_x, down)}) {
                     const QRectF r(corner, size);
-                    if (fits(r) && ink.count(r) == 0)
-                        clear_places.push_back({distance, r});
+                    if (fits(r) && ink.count(r) == 0) {
+                        chosen = r;
+                        chosen_distance = distance;
+                        found = true;
+                        break;
+                    }
                 }
             }
-        QRectF chosen;
-        bool found = false;
-        if (!clear_places.empty()) {
-            chosen = std::min_element(clear_places.begin(), clear_places.end(),
-                                      [](const place &x, const place &y) { return x.distance < y.distance; })
-                         ->r;
-            found = true;
-        }
         // No room clear of the lines: beside the point, or further up or down from it,
         // one line at a time; the lines are drawn over it.
         for (int line = 0; line <= max_lines && !found; ++line) {
