@@ -14,9 +14,9 @@ constexpr auto numeric = EQ_Numeric_Handler_Row;
 const EQ_Parameter_Handler_Row All_Pass_Rows[] = {
     numeric(&C::EQ_All_Pass_Gain_Control, All_Pass_Gain_Id),
     numeric(&C::EQ_All_Pass_Freq_Control, All_Pass_Freq_Id),
-    {&C::EQ_All_Pass_Q_Control, All_Pass_Q_Id, Read_Double_Value, 1, &C::EQ_All_Pass_Q_Mirror_Control,
-     Read_Double_Value},
     {&C::EQ_All_Pass_Q_Mirror_Control, All_Pass_Q_Id, Read_Double_Value, 0, &C::EQ_All_Pass_Q_Control,
+     Read_Double_Value},
+    {&C::EQ_All_Pass_Q_Control, All_Pass_Q_Id, Read_Double_Value, 1, &C::EQ_All_Pass_Q_Mirror_Control,
      Read_Double_Value},
 };
 

@@ -6,7 +6,7 @@
 // Adding a type: define its EQ_..._Handler_Table (declared below) in a file of its
 // own and point its entry of EQ_Parameter_Handler_Index (EQ_Parameter_Handler_Index.cpp)
 // at it; nothing else changes. The band's refresh shows every row's control from
-// the field that row stores.
+// the field that row stores, in the order of the rows.
 #pragma once
 
 #include <cstdint>

@@ -15,10 +15,10 @@ typedef EQ_Band_Controls C;
 constexpr auto numeric = EQ_Numeric_Handler_Row;
 
 const EQ_Parameter_Handler_Row Tone_Rows[] = {
-    numeric(&C::EQ_Tone_Low_Gain_Control, Tone_Low_Gain_Id),
     numeric(&C::EQ_Tone_Low_Freq_Control, Tone_Low_Freq_Id),
-    numeric(&C::EQ_Tone_High_Gain_Control, Tone_High_Gain_Id),
+    numeric(&C::EQ_Tone_Low_Gain_Control, Tone_Low_Gain_Id),
     numeric(&C::EQ_Tone_High_Freq_Control, Tone_High_Freq_Id),
+    numeric(&C::EQ_Tone_High_Gain_Control, Tone_High_Gain_Id),
 };
 
 const EQ_Parameter_Handler_Row IIR_Rows[] = {
