@@ -16,25 +16,28 @@ namespace filter_types {
 
 enum class Read { Number, Ring, Cell };
 
-// The accepted ranges of the numeric parameters, with the codes of their two ends
-// and the nearest values beyond them that a user could type.
+// The accepted ranges of the numeric parameters, with the codes of their two ends,
+// the nearest values beyond them that a user could type (a box takes a typed number
+// at the precision it shows) and the nearest ones the program could hand a handler
+// (a value it writes is kept as written), finer than any box shows.
 enum class Range { Index, Freq, Gain12, Level15, Q16, Q10, Slope, Ripple, Coef };
 struct Range_Ends {
     Range range;
     double low, high;
     uint32_t low_code, high_code;
     double below, above;
+    double handed_below, handed_above;
 };
 inline const Range_Ends range_ends[] = {
-    {Range::Freq, 20, 20000, 20, 20000, 19.9, 20000.1},
-    {Range::Gain12, -12, 12, 0, 240, -12.1, 12.1},
-    {Range::Level15, -15, 15, 0, 300, -15.1, 15.1},
-    {Range::Q16, 0.01, 16, 1, 1600, 0.0, 16.01},
-    {Range::Q10, 0.01, 10, 1, 1000, 0.0, 10.01},
-    {Range::Slope, 0.01, 2, 1, 200, 0.0, 2.01},
-    {Range::Ripple, 0.1, 10, 1, 100, 0.0, 10.1},
+    {Range::Freq, 20, 20000, 20, 20000, 19.9, 20000.1, 19.999, 20000.001},
+    {Range::Gain12, -12, 12, 0, 240, -12.1, 12.1, -12.001, 12.001},
+    {Range::Level15, -15, 15, 0, 300, -15.1, 15.1, -15.001, 15.001},
+    {Range::Q16, 0.01, 16, 1, 1600, 0.0, 16.01, 0.009, 16.001},
+    {Range::Q10, 0.01, 10, 1, 1000, 0.0, 10.01, 0.009, 10.001},
+    {Range::Slope, 0.01, 2, 1, 200, 0.0, 2.01, 0.009, 2.001},
+    {Range::Ripple, 0.1, 10, 1, 100, 0.0, 10.1, 0.099, 10.001},
     // +100 gives the code one below the cap 0xC7FFB1E3.
-    {Range::Coef, -100, 100, 0, 0xC7FFB1E2u, -100.5, 100.5},
+    {Range::Coef, -100, 100, 0, 0xC7FFB1E2u, -100.5, 100.5, -100.000001, 100.000001},
 };
 inline const Range_Ends &ends_of(Range r)
 {

@@ -52,6 +52,19 @@ protected:
         return false;
     }
 
+    // The same value handed to the handler past the box, as the program's own write
+    // and a commit: the handler judges it as it stands.
+    void hand(uint32_t band, const Param &p, double value)
+    {
+        const int id = id_of(band, p.role);
+        const int row = p.read == Read::Cell ? p.row : 0, column = p.read == Read::Cell ? 1 : 0;
+        if (p.read == Read::Cell)
+            SetTableCellVal(main_panel(), id, MakePoint(1, p.row), value);
+        else
+            SetCtrlVal(main_panel(), id, value);
+        control(id).callback(main_panel(), id, EVENT_COMMIT, nullptr, row, column);
+    }
+
     // What the control shows: its number, its ring entry or its cell.
     static double shown(uint32_t band, const Param &p)
     {

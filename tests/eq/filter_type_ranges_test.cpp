@@ -1,8 +1,11 @@
 // The accepted range of every numeric parameter and coefficient cell of the ten
 // entries: both ends are taken and sent with the protocol's codes; the nearest
-// values beyond them put the control (or cell) back to the stored value, and
-// nothing is stored, sent or drawn; the stored value typed again does nothing.
+// values beyond them, typed or handed to the handler, put the control (or cell)
+// back to the stored value, and nothing is stored, sent or drawn; the stored value
+// typed again does nothing.
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "filter_type_fixture.h"
 
@@ -27,12 +30,18 @@ TEST_F(Ranges, BothEndsAreTakenAndTheValuesBeyondAreRefused)
             widen(id_of(band, p.role));
         sent();
 
-        for (double beyond : {e.below, e.above}) {
+        // Typed into the box, and handed to the handler past it, finer than the box
+        // shows: each handler holds its own range, not only the box.
+        for (auto [beyond, typed] : {std::pair{e.below, true}, std::pair{e.above, true},
+                                     std::pair{e.handed_below, false}, std::pair{e.handed_above, false}}) {
             const double kept = stored(band, device, p);
             const uint32_t kept_code = band_record(band, device).*(p.code);
             const int handle = EQ2_Filter_Curve_Plot_Handle[device];
             const Marker where = marker(band);
-            ASSERT_TRUE(act(band, p, beyond)) << ui.why();
+            if (typed)
+                ASSERT_TRUE(act(band, p, beyond)) << ui.why();
+            else
+                hand(band, p, beyond);
             EXPECT_EQ(shown(band, p), kept) << beyond << " is put back";
             EXPECT_EQ(stored(band, device, p), kept);
             EXPECT_EQ(band_record(band, device).*(p.code), kept_code);
