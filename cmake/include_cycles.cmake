@@ -32,8 +32,10 @@ foreach(f ${files})
 endforeach()
 list(REMOVE_DUPLICATES folders)
 
-# The folder a quoted include of `file` names, or "" for one outside the program
-# (the generated constants, Qt, the standard library).
+# The folder an include of `file` names, quoted or in angle brackets (the layers'
+# folders are on the include path, so either form reaches a header of the program),
+# or "" for one outside the program (the generated constants, Qt, the standard
+# library).
 function(included_folder file include out)
   get_filename_component(own ${file} DIRECTORY)
   if(include MATCHES "/")
@@ -64,14 +66,15 @@ endfunction()
 foreach(f ${files})
   get_filename_component(from ${f} DIRECTORY)
   string(MAKE_C_IDENTIFIER "${from}" from_key)
-  file(STRINGS ${SOURCE_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS ${SOURCE_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line ${lines})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" include "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<][^\">]+[\">]).*$" "\\1" written "${line}")
+    string(REGEX REPLACE "^.(.*).$" "\\1" include "${written}")
     included_folder(${f} ${include} to)
     if(to AND NOT to STREQUAL from)
       string(MAKE_C_IDENTIFIER "${to}" to_key)
       if(NOT DEFINED why_${from_key}_${to_key})
-        set(why_${from_key}_${to_key} "${f} includes \"${include}\"")
+        set(why_${from_key}_${to_key} "${f} includes ${written}")
         list(APPEND edges_${from_key} ${to})
       endif()
     endif()

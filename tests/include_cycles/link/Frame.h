@@ -1,3 +1,3 @@
 #pragma once
-#include "Store.h"
+#include <Store.h>
 #include "Search.h"
