@@ -5,6 +5,7 @@
 
 #include "RS485_Parameter_Id.h"
 #include "RS485_Receive.h"
+#include "RS485_Search_State.h"
 #include "Panel_Handles.h"
 #include "VX46R_uir.h"
 #include "rs232.h"
@@ -136,6 +137,10 @@ void voidRS485_Com_Port_Open_Process(void)
 {
     CloseCom(RS485_Com_Port_Number);
     OpenComConfig(RS485_Com_Port_Number, RS485_Com_Port_Name, 115200, 0, 8, 1, 512, 512);
+    // The decoder hands every answer straight to the search's step; without it the
+    // answers would wait unread by anyone for the tick.
+    if (!RS485_Search_Next_Step_Hook)
+        return;
     InstallComCallback(RS485_Com_Port_Number, LWRS_RECEIVE, int(RS485_Frame_Length), Frame_Tail_Byte,
                        voidRS485_Com_Port_CallBack_Process, nullptr);
 }

@@ -71,5 +71,6 @@ void voidRS485_Ctrl_Parameter_Pass_CMD_Generate_and_Send_Process(uint32_t addres
 void voidRS485_Ctrl_Parameter_Call_CMD_Generate_and_Send_Process(uint32_t address, uint32_t id);
 
 // Closes and reopens port RS485_Com_Port_Number (115200 8N1, 512-byte queues)
-// and installs the receive callback; the results are not looked at.
+// and installs the receive callback, only once RS485_Search_Next_Step_Hook is set;
+// the results are not looked at.
 void voidRS485_Com_Port_Open_Process(void);

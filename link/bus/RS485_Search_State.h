@@ -18,6 +18,8 @@ extern uint32_t Query_Retry_Count;
 extern int32_t Search_Progress_Percent;
 
 // The search's next step, which the decoder runs after each answer while a search
-// runs; handed over at start-up. Null runs nothing.
+// runs; handed over at start-up, before any port is opened. An answer taken with no
+// step to run would sit until the reply timer's tick, and a spoiled frame read
+// after it would overwrite it: a port opened while the hook is null is not read.
 typedef void (*RS485_Search_Step_Process)(void);
 extern RS485_Search_Step_Process RS485_Search_Next_Step_Hook;

@@ -15,6 +15,7 @@
 #include "RS485_Frame.h"
 #include "RS485_Parameter_Id.h"
 #include "RS485_Receive.h"
+#include "RS485_Search_State.h"
 #include "Wire_Encoding.h"
 #include "rs232.h"
 #include "VX46R_Main.h"
@@ -286,38 +287,55 @@ TEST(SaveConfirmCode, IsOneFixedWordThatNoFlagLooksLike)
 }
 
 // The open procedure against a real pseudo-terminal: after it, 20 bytes written
-// by the far side reach the decoder through the installed receive callback.
-TEST(PortOpen, InstallsTheReceiveCallbackOnTheNamedPort)
+// by the far side reach the decoder through the installed receive callback, once
+// the search has handed the decoder its step; before that the port is not read, so
+// no answer is taken that nothing would act on until the tick.
+int steps_run = 0;
+void count_step() { ++steps_run; }
+
+TEST(PortOpen, InstallsTheReceiveCallbackOnTheNamedPortOnceTheSearchStepIsSet)
 {
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const char *slave = ptsname(master);
-    ASSERT_NE(slave, nullptr);
+    for (bool hooked : {true, false}) {
+        SCOPED_TRACE(hooked ? "step set" : "no step");
+        int master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        const char *slave = ptsname(master);
+        ASSERT_NE(slave, nullptr);
 
-    RS485_Com_Port_Number = 4;
-    std::snprintf(RS485_Com_Port_Name, sizeof RS485_Com_Port_Name, "%s", slave);
-    voidRS485_Com_Port_Open_Process();
-    ASSERT_TRUE(serial::port_is_open(4));
+        RS485_Search_Next_Step_Hook = hooked ? count_step : nullptr;
+        steps_run = 0;
+        Device_Info_Table[5].Device_Identity_Text[0] = '\0';
+        RS485_Com_Port_Number = 4;
+        std::snprintf(RS485_Com_Port_Name, sizeof RS485_Com_Port_Name, "%s", slave);
+        voidRS485_Com_Port_Open_Process();
+        ASSERT_TRUE(serial::port_is_open(4));
 
-    Current_Device_Index = 6;
-    Queried_Parameter_Id = 0;
-    Reply_Pending_Word = Reply_Pending;
-    Bytes answer = {0x52, 0x53, 0x34, 0x38, 0x35, 0x06, 0xAA, 0x00, 0x00,
-                    'V', 'X', '4', '6', 'R', 0, 0, 0, 0, 0, 0x0A};
-    ASSERT_EQ(write(master, answer.data(), answer.size()), ssize_t(answer.size()));
-    EXPECT_TRUE(serial::process_events_until([] { return Reply_Pending_Word == Reply_Not_Pending; }, 3000));
-    EXPECT_STREQ(Device_Info_Table[5].Device_Identity_Text, "VX46R");
+        Current_Device_Index = 6;
+        Queried_Parameter_Id = 0;
+        Search_Flow_State = 12;   // reading out address 6
+        Reply_Pending_Word = Reply_Pending;
+        Bytes answer = {0x52, 0x53, 0x34, 0x38, 0x35, 0x06, 0xAA, 0x00, 0x00,
+                        'V', 'X', '4', '6', 'R', 0, 0, 0, 0, 0, 0x0A};
+        ASSERT_EQ(write(master, answer.data(), answer.size()), ssize_t(answer.size()));
+        EXPECT_EQ(serial::process_events_until([] { return Reply_Pending_Word == Reply_Not_Pending; },
+                                               hooked ? 3000 : 300),
+                  hooked);
+        EXPECT_STREQ(Device_Info_Table[5].Device_Identity_Text, hooked ? "VX46R" : "");
+        EXPECT_EQ(steps_run, hooked ? 1 : 0);
 
-    // Opening again replaces the port rather than stacking a second one.
-    voidRS485_Com_Port_Open_Process();
-    EXPECT_TRUE(serial::port_is_open(4));
+        // Opening again replaces the port rather than stacking a second one.
+        voidRS485_Com_Port_Open_Process();
+        EXPECT_TRUE(serial::port_is_open(4));
 
-    CloseCom(4);
-    close(master);
-    Current_Device_Index = 0;
-    RS485_Com_Port_Number = 0;
+        CloseCom(4);
+        close(master);
+        Search_Flow_State = 0;
+        Current_Device_Index = 0;
+        RS485_Com_Port_Number = 0;
+        RS485_Search_Next_Step_Hook = nullptr;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "RS485_Com_Port.h"
 #include "RS485_Frame.h"
 #include "RS485_Parameter_Id.h"
+#include "RS485_Search_State.h"
 #include "VX46R_Main.h"
 #include "VX46R_uir.h"
 #include "rs232.h"
@@ -44,6 +45,8 @@ protected:
         Device_Connect_Panel_Handle = LoadPanel(0, "VX46R.uir", Device_Connect_Panel);
         ASSERT_GT(Device_Connect_Panel_Handle, 0) << uitest::last_load_error();
         voidSystem_Device_List_Initialize_Process();
+        // As start-up does before any port is opened.
+        RS485_Search_Next_Step_Hook = voidDevice_Serach_Connect_Flow_Process;
         RS485_Com_Port_Number = 11;
         std::snprintf(RS485_Com_Port_Name, sizeof RS485_Com_Port_Name, "%s", bus.port_path().c_str());
         voidRS485_Com_Port_Open_Process();
