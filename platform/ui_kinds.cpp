@@ -36,6 +36,13 @@ QString qs(const std::string &s) { return QString::fromStdString(s); }
 // (about 4:1 on the window colour).
 const QColor Dimmed_Text_Colour(0x76, 0x76, 0x76);
 
+QString shown_text(const control_state &c, double v)
+{
+    return QLocale::c().toString(v, 'f', std::clamp(c.precision, 0, 15));
+}
+
+double shown_number(const control_state &c, double v) { return QLocale::c().toDouble(shown_text(c, v)); }
+
 namespace {
 
 class led_widget : public QWidget {
@@ -66,7 +73,7 @@ private:
 
 class numeric_box : public QDoubleSpinBox {
 public:
-    numeric_box(control_state &c, QWidget *parent) : QDoubleSpinBox(parent), c_(c) {}
+    numeric_box(const control_state &c, QWidget *parent) : QDoubleSpinBox(parent), c_(c) {}
 
     QString textFromValue(double v) const override
     {
@@ -77,45 +84,40 @@ public:
     }
     double valueFromText(const QString &text) const override
     {
-        double v = 0;
-        typed_number(c_, number_text(text), v);
-        return v;
+        return shown_number(c_, QLocale::c().toDouble(number_text(text)));
     }
     QValidator::State validate(QString &text, int &) const override
     {
-        // Judged at the precision shown, as the value it stands for is taken. Text that
-        // is no number (yet) may still be typed; entered as it stands it is refused, and
-        // so is a number beyond the control's range: neither is reported, and the control
-        // shows its value again.
-        double v = 0;
-        if (!typed_number(c_, number_text(text), v))
+        const QString t = number_text(text);
+        if (t.isEmpty() || t == "-" || t == "." || t == "-.")
             return QValidator::Intermediate;
+        bool ok = false;
+        // Judged at the precision shown, as the value it stands for is taken.
+        const double v = shown_number(c_, QLocale::c().toDouble(t, &ok));
+        if (!ok && (t.endsWith('e') || t.endsWith('E') || t.endsWith("e-") || t.endsWith("E-")))
+            return QValidator::Intermediate;
+        if (!ok)
+            return QValidator::Invalid;
+        // A number beyond the control's range may still be on its way to one inside it;
+        // entered as it stands, it is not reported and the control shows its value again.
         return v < minimum() || v > maximum() ? QValidator::Intermediate : QValidator::Acceptable;
-    }
-    // Refused text stays refused: the widget's own mending would drop a decimal comma
-    // as a group separator and take ten times the number typed.
-    void fixup(QString &) const override {}
-    void stepBy(int steps) override
-    {
-        // Text typed and not yet entered is entered first, as Enter would; refused, the
-        // control shows its value again and does not step.
-        QString t = text();
-        int at = 0;
-        const bool typed_taken = validate(t, at) == QValidator::Acceptable;
-        interpretText();
-        if (typed_taken)
-            user_step_number(c_, steps);
     }
 
 private:
-    // The number without unit.
+    // The number without unit or a leading "+"; the minus sign the panels print
+    // (U+2212) is a minus, also typed on its own before the digits.
     QString number_text(const QString &text) const
     {
         QString t = text;
-        return t.remove(prefix()).remove(suffix());
+        t.remove(prefix()).remove(suffix());
+        t = t.trimmed();
+        t.replace(QChar(0x2212), '-');
+        if (t.startsWith('+'))
+            t.remove(0, 1);
+        return t;
     }
 
-    control_state &c_;
+    const control_state &c_;
 };
 
 void apply_colours(QWidget *w, const uir::attributes &a)
@@ -231,8 +233,7 @@ void read_entries(control_state &c, const uir::control &src)
     for (const auto &e : src.entries) {
         if (e.keyword != "item")
             continue;
-        double fallback = static_cast<double>(c.items.size());
-        c.items.push_back({e.argument, e.attrs.number("value", fallback)});
+        c.items.push_back({e.argument, uir::item_value(e, c.items.size())});
     }
     const uir::attributes &a = src.attrs;
     c.index = c.items.empty() ? -1 : std::clamp(a.integer("index", 0), 0, static_cast<int>(c.items.size()) - 1);
@@ -591,8 +592,7 @@ struct table_kind : kind_defaults {
     static void read(control_state &c, const uir::control &src)
     {
         const uir::attributes &a = src.attrs;
-        int rows = std::max(0, a.integer("rows", 1)), columns = std::max(1, a.integer("columns", 1));
-        c.cells.assign(rows, std::vector<double>(columns, 0.0));
+        c.cells.assign(uir::table_rows(src), std::vector<double>(uir::table_columns(src), 0.0));
         c.precision = a.integer("precision", 6);
         c.min = a.number("min", -1e300);
         c.max = a.number("max", 1e300);
@@ -631,8 +631,9 @@ struct table_kind : kind_defaults {
         control_state *cp = &c;
         auto *t = static_cast<QTableWidget *>(c.widget);
         QObject::connect(t, &QTableWidget::cellChanged, [cp, t](int row, int column) {
-            double v = 0;
-            if (!typed_number(*cp, t->item(row, column)->text(), v)) {
+            bool ok = false;
+            double v = QLocale::c().toDouble(t->item(row, column)->text().trimmed(), &ok);
+            if (!ok) {
                 sync_widget(*cp);  // not a number: the cell keeps its value
                 return;
             }
@@ -646,7 +647,7 @@ struct tree_kind : kind_defaults {
     {
         for (const auto &e : src.entries)
             if (e.keyword == "item")
-                c.tree.push_back({e.argument, e.attrs.integer("value", static_cast<int>(c.tree.size())), false,
+                c.tree.push_back({e.argument, static_cast<int>(uir::item_value(e, c.tree.size())), false,
                                   e.attrs.flag("dimmed")});
         c.active = c.tree.empty() ? -1 : std::clamp(src.attrs.integer("index", 0), -1, static_cast<int>(c.tree.size()) - 1);
     }
