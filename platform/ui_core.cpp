@@ -11,8 +11,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 
 #include "ui_internal.h"
@@ -416,8 +418,57 @@ std::string element_words(const std::string &kind, const std::string &name, cons
     return words;
 }
 
+std::string number_text(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+// "" when the file's control holds what the build's did; else what differs, first found.
+// Labels are free: a translated file loads.
+std::string held_drift(const expected_element &e, const uir::control &c)
+{
+    const std::vector<uir::held_part> in_file = uir::held_parts(c);
+    for (std::size_t k = 0; k < e.part_count; ++k) {
+        const expected_part &built = e.parts[k];
+        const std::string part = built.part;
+        uir::held_part found{part, 0, {}, {}};
+        for (const uir::held_part &f : in_file)
+            if (f.part == part)
+                found = f;
+        const std::string built_count =
+            "the program was built with " + std::to_string(built.count) + " " + part + "s";
+        if (uir::numbered(part)) {
+            const double *end = built.values + built.count;
+            for (const double *n = built.values; n != end; ++n)
+                if (!std::binary_search(found.values.begin(), found.values.end(), *n))
+                    return " lacks " + part + " " + number_text(*n) + " (" + built_count + ")";
+            for (double n : found.values)
+                if (!std::binary_search(built.values, end, n))
+                    return " has " + part + " " + number_text(n) + " (" + built_count + ")";
+            continue;
+        }
+        // The first item whose value moved, which a deleted one shows in a long slider.
+        std::string moved;
+        if (built.values)
+            for (std::size_t i = 0; i < std::min(found.count, built.count) && moved.empty(); ++i)
+                if (found.values[i] != built.values[i])
+                    moved = part + " " + std::to_string(i) + " \"" + found.labels[i] + "\" has value " +
+                            number_text(found.values[i]) + " (the program was built with " +
+                            number_text(built.values[i]) + ")";
+        if (found.count != built.count)
+            return " has " + std::to_string(found.count) + " " + part + "s (" + built_count + ")" +
+                   (moved.empty() ? "" : "; the first that differs: " + moved);
+        if (!moved.empty())
+            return ", " + moved;
+    }
+    return {};
+}
+
 // "" when the file's panel at this resource still has every element the program was
-// built with, each of the same kind and id; else what differs, first found.
+// built with, each of the same kind and id and holding what it held; else what
+// differs, first found.
 std::string drift_from_build(const uir::document &doc, int resource)
 {
     const expected_element *panel = nullptr;
@@ -438,21 +489,21 @@ std::string drift_from_build(const uir::document &doc, int resource)
         return "panel resource " + std::to_string(resource) + " is " + src->name + ", the program was built with " +
                panel->panel;
 
-    struct found { std::string kind; int id; };
+    struct found { std::string kind; int id; const uir::control *control; };
     std::map<std::string, found> in_file;
     auto add = [&](const std::string &kind, const std::string &name, const std::string &instance_of, int instance,
-                   int id) {
-        in_file[element_words(kind, name, instance_of, instance)] = {kind, id};
+                   int id, const uir::control *control) {
+        in_file[element_words(kind, name, instance_of, instance)] = {kind, id, control};
     };
     for (const uir::control &c : src->controls)
-        add(c.kind, c.name, c.template_name, c.instance_index, c.id);
+        add(c.kind, c.name, c.template_name, c.instance_index, c.id, &c);
     if (src->menubar) {
-        add("menubar", src->menubar->name, "", -1, src->menubar->id);
+        add("menubar", src->menubar->name, "", -1, src->menubar->id, nullptr);
         for (const uir::menu &m : src->menubar->menus) {
-            add("menu", m.name, "", -1, m.id);
+            add("menu", m.name, "", -1, m.id, nullptr);
             for (const uir::menu_item &it : m.items)
                 if (!it.name.empty())
-                    add("item", it.name, "", -1, it.id);
+                    add("item", it.name, "", -1, it.id, nullptr);
         }
     }
     const std::string where = "panel " + src->name;
@@ -468,6 +519,9 @@ std::string drift_from_build(const uir::document &doc, int resource)
             return where + ", " + words + " is a " + it->second.kind + " (" + built + ")";
         if (it->second.id != e.id)
             return where + ", " + words + " has id " + std::to_string(it->second.id) + " (" + built + ")";
+        if (it->second.control)
+            if (const std::string held = held_drift(e, *it->second.control); !held.empty())
+                return where + ", " + words + held;
     }
     return {};
 }

@@ -233,8 +233,7 @@ void read_entries(control_state &c, const uir::control &src)
     for (const auto &e : src.entries) {
         if (e.keyword != "item")
             continue;
-        double fallback = static_cast<double>(c.items.size());
-        c.items.push_back({e.argument, e.attrs.number("value", fallback)});
+        c.items.push_back({e.argument, uir::item_value(e, c.items.size())});
     }
     const uir::attributes &a = src.attrs;
     c.index = c.items.empty() ? -1 : std::clamp(a.integer("index", 0), 0, static_cast<int>(c.items.size()) - 1);
@@ -593,8 +592,7 @@ struct table_kind : kind_defaults {
     static void read(control_state &c, const uir::control &src)
     {
         const uir::attributes &a = src.attrs;
-        int rows = std::max(0, a.integer("rows", 1)), columns = std::max(1, a.integer("columns", 1));
-        c.cells.assign(rows, std::vector<double>(columns, 0.0));
+        c.cells.assign(uir::table_rows(src), std::vector<double>(uir::table_columns(src), 0.0));
         c.precision = a.integer("precision", 6);
         c.min = a.number("min", -1e300);
         c.max = a.number("max", 1e300);
@@ -649,7 +647,7 @@ struct tree_kind : kind_defaults {
     {
         for (const auto &e : src.entries)
             if (e.keyword == "item")
-                c.tree.push_back({e.argument, e.attrs.integer("value", static_cast<int>(c.tree.size())), false,
+                c.tree.push_back({e.argument, static_cast<int>(uir::item_value(e, c.tree.size())), false,
                                   e.attrs.flag("dimmed")});
         c.active = c.tree.empty() ? -1 : std::clamp(src.attrs.integer("index", 0), -1, static_cast<int>(c.tree.size()) - 1);
     }

@@ -22,9 +22,19 @@ void add_control_callback(const char *name, CtrlCallbackPtr fn);
 void add_panel_callback(const char *name, PanelCallbackPtr fn);
 void add_menu_callback(const char *name, MenuCallbackPtr fn);
 
+// What a control of the build held (see uir::held_parts): its items, cursors,
+// annotations, table rows or columns.
+struct expected_part {
+    const char *part;        // "item", "cursor", "annotation", "row", "column"
+    std::size_t count;
+    const double *values;    // count values; nullptr for rows and columns, which only count
+};
+
 // A panel, control or menu element the program was built against. A file edited after
-// the build may lack one or give it another kind or id; loading that panel then fails
-// and names it, rather than leaving the program to act on a control that is not there.
+// the build may lack one, give it another kind or id, or change what a control holds
+// (a ring's entry gone shifts every later one); loading that panel then fails and names
+// it, rather than leaving the program to act on a control that is not there or to store
+// the entry next to the one chosen.
 struct expected_element {
     const char *panel;        // name of the panel it belongs to
     const char *kind;         // "panel", "menubar", "menu", "item", or a control kind
@@ -32,6 +42,8 @@ struct expected_element {
     const char *instance_of;  // that template's name, else ""
     int instance;             // 0-based row of the instance, else -1
     int id;                   // a panel's resource number, else the id
+    const expected_part *parts;   // what the control holds; nullptr when nothing
+    std::size_t part_count;
 };
 
 // Adds to what loaded panels are checked against; gone with the callbacks.

@@ -2,6 +2,7 @@
 
 #include "userint.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -876,6 +877,44 @@ std::vector<callback_ref> document::callbacks() const
                     add(it.callback, callback_use::menu, "panel " + p.name + ", menu item " + it.name);
     }
     return out;
+}
+
+double item_value(const entry &e, std::size_t index)
+{
+    return e.attrs.number("value", static_cast<double>(index));
+}
+
+int table_rows(const control &c) { return std::max(0, c.attrs.integer("rows", 1)); }
+int table_columns(const control &c) { return std::max(1, c.attrs.integer("columns", 1)); }
+
+bool numbered(const std::string &part) { return part == "cursor" || part == "annotation"; }
+
+std::vector<held_part> held_parts(const control &c)
+{
+    std::vector<held_part> parts;
+    if (c.kind == "ring" || c.kind == "listbox" || c.kind == "slider" || c.kind == "tree") {
+        held_part items{"item", 0, {}, {}};
+        for (const entry &e : c.entries)
+            if (e.keyword == "item") {
+                items.values.push_back(item_value(e, items.values.size()));
+                items.labels.push_back(e.argument);
+            }
+        items.count = items.values.size();
+        if (items.count)
+            parts.push_back(std::move(items));
+    } else if (c.kind == "graph") {
+        for (const char *part : {"cursor", "annotation"}) {
+            std::set<int> numbers;
+            for (const entry &e : c.entries)
+                if (e.keyword == part)
+                    numbers.insert(std::atoi(e.argument.c_str()));
+            parts.push_back({part, numbers.size(), std::vector<double>(numbers.begin(), numbers.end()), {}});
+        }
+    } else if (c.kind == "table") {
+        parts.push_back({"row", static_cast<std::size_t>(table_rows(c)), {}, {}});
+        parts.push_back({"column", static_cast<std::size_t>(table_columns(c)), {}, {}});
+    }
+    return parts;
 }
 
 document parse(const std::string &text, const std::string &file_name)

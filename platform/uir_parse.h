@@ -3,6 +3,7 @@
 // constants the program is compiled with and the panels it loads come from one reading.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -125,6 +126,26 @@ struct document {
     // Every callback the file names, each with its first use.
     std::vector<callback_ref> callbacks() const;
 };
+
+// What a control holds that the program reaches by position or number, so a file must
+// keep it as the build had it: the items of a ring, list, slider or tree (each item's
+// value; labels may differ), a graph's cursor and annotation numbers, a table's rows
+// and columns. A ring or list the file leaves empty is one the program fills, and holds
+// nothing here.
+struct held_part {
+    std::string part;                  // "item", "cursor", "annotation", "row", "column"
+    std::size_t count = 0;
+    std::vector<double> values;        // items: their values in order; cursors, annotations: their numbers, ascending; rows, columns: none
+    std::vector<std::string> labels;   // items only
+};
+std::vector<held_part> held_parts(const control &c);
+// Cursors and annotations are named by number, so their order in the file is free.
+bool numbered(const std::string &part);
+
+// An item's value: its own, else its index.
+double item_value(const entry &e, std::size_t index);
+int table_rows(const control &c);
+int table_columns(const control &c);
 
 // Parses and checks (unknown keys, kinds, duplicate names and ids, malformed entries).
 document parse(const std::string &text, const std::string &file_name);

@@ -4,7 +4,10 @@
 // the elements LoadPanel checks a file against) from the resource file. A missing resource file gives empty outputs, so the tree
 // builds before the panels exist.
 #include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -49,38 +52,65 @@ std::string header_for(const document &doc)
     return h.str();
 }
 
-// What the constants and control tables above name, for LoadPanel to hold the file
-// it reads at run time to.
+// What the constants and control tables above name, and what each of those controls
+// holds, for LoadPanel to hold the file it reads at run time to.
 std::string expected_table(const document &doc)
 {
-    std::ostringstream s;
+    std::ostringstream values, parts, s;
+    std::map<std::vector<double>, std::string> arrays;   // one array per distinct list: ten bands share theirs
+    std::size_t part_total = 0;
+    auto held = [&](const control &c) {
+        const std::vector<held_part> list = held_parts(c);
+        if (list.empty())
+            return std::string("nullptr, 0");
+        const std::size_t first = part_total;
+        for (const held_part &p : list) {
+            std::string array = "nullptr";
+            if (!p.values.empty()) {
+                auto [it, added] = arrays.emplace(p.values, "held_values_" + std::to_string(arrays.size()));
+                if (added) {
+                    values << "const double " << it->second << "[] = {";
+                    for (std::size_t i = 0; i < p.values.size(); ++i)
+                        values << (i ? (i % 8 ? ", " : ",\n    ") : "") << p.values[i];
+                    values << "};\n";
+                }
+                array = it->second;
+            }
+            parts << "    {\"" << p.part << "\", " << p.count << ", " << array << "},\n";
+            ++part_total;
+        }
+        return "held + " + std::to_string(first) + ", " + std::to_string(list.size());
+    };
+    values << std::setprecision(std::numeric_limits<double>::max_digits10);
     auto row = [&](const std::string &panel, const std::string &kind, const std::string &name,
-                   const std::string &instance_of, int instance, int id) {
+                   const std::string &instance_of, int instance, int id, const std::string &holds) {
         s << "    {\"" << panel << "\", \"" << kind << "\", \"" << name << "\", \"" << instance_of << "\", "
-          << instance << ", " << id << "},\n";
+          << instance << ", " << id << ", " << holds << "},\n";
     };
     s << "const vx46r::ui::expected_element expected[] = {\n";
     bool any = false;
     for (const auto &p : doc.panels) {
         any = true;
-        row(p.name, "panel", p.name, "", -1, p.resource);
+        row(p.name, "panel", p.name, "", -1, p.resource, "nullptr, 0");
         for (const auto &c : p.controls)
-            row(p.name, c.kind, c.name, c.template_name, c.instance_index, c.id);
+            row(p.name, c.kind, c.name, c.template_name, c.instance_index, c.id, held(c));
         if (p.menubar) {
-            row(p.name, "menubar", p.menubar->name, "", -1, p.menubar->id);
+            row(p.name, "menubar", p.menubar->name, "", -1, p.menubar->id, "nullptr, 0");
             for (const auto &m : p.menubar->menus) {
-                row(p.name, "menu", m.name, "", -1, m.id);
+                row(p.name, "menu", m.name, "", -1, m.id, "nullptr, 0");
                 for (const auto &it : m.items)
                     if (!it.name.empty())
-                        row(p.name, "item", it.name, "", -1, it.id);
+                        row(p.name, "item", it.name, "", -1, it.id, "nullptr, 0");
             }
         }
     }
     if (!any)
-        s << "    {\"\", \"\", \"\", \"\", -1, 0},\n";
+        s << "    {\"\", \"\", \"\", \"\", -1, 0, nullptr, 0},\n";
     s << "};\nconstexpr std::size_t expected_count = " << (any ? "sizeof expected / sizeof expected[0]" : "0")
       << ";\n";
-    return s.str();
+    if (part_total == 0)
+        return s.str();
+    return values.str() + "const vx46r::ui::expected_part held[] = {\n" + parts.str() + "};\n" + s.str();
 }
 
 std::string source_for(const document &doc)

@@ -239,6 +239,11 @@ TEST(StartUpFailure, APanelThatFailsToLoadEndsWithMinusOneAndNoMessage)
     const size_t timer = without_timer.find("    timer Device_Serach_Connect_Timer ");
     ASSERT_NE(timer, std::string::npos);
     without_timer.erase(timer, without_timer.find('\n', timer) + 1 - timer);
+    // Or a band's filter-type ring one entry short, which would store the next type.
+    std::string short_ring = resource;
+    const size_t peaking = short_ring.find("        item \"Peaking\"\n");
+    ASSERT_NE(peaking, std::string::npos);
+    short_ring.erase(peaking, short_ring.find('\n', peaking) + 1 - peaking);
 
     struct Case {
         const char *what;
@@ -249,6 +254,7 @@ TEST(StartUpFailure, APanelThatFailsToLoadEndsWithMinusOneAndNoMessage)
         {"no resource file", "", 0},
         {"only the main panel", resource.substr(0, popups), 1},
         {"a control of the build missing", without_timer, 1},
+        {"a ring entry of the build missing", short_ring, 0},
     };
     for (const Case &c : cases) {
         vx46r::testing::temp_dir dir;

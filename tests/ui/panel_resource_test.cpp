@@ -99,6 +99,25 @@ TEST(PanelResource, AFileThatDriftedFromTheBuildIsRefusedNamingWhatDiffers)
         {"panel under another resource", "panel Device_Group_Reset_Panel resource=2",
          "panel Device_Group_Reset_Panel resource=4", Device_Group_Reset_Panel,
          {"panel Device_Group_Reset_Panel has resource 4", "built with 2"}},
+        // What a control holds: every later entry of a shorter ring or slider would
+        // store the code of the one next to it.
+        {"a filter-type entry gone", "        item \"Peaking\"", nullptr, System_Main_Panel,
+         {"System_Main_Panel", "control EQ_Filter_Type_Ring of EQ_Band 1 has 12 items", "built with 13 items"}},
+        {"a volume position gone", "item \"-45.0 dB\" value=-45.0", nullptr, System_Main_Panel,
+         {"control Input_Volume_Slider has 500 items", "built with 501 items",
+          "item 395 \"-45.2 dB\" has value -45.2 (the program was built with -45)"}},
+        {"a ring entry's value changed", "item \"Linkwitz-Riley 24 dB/oct\"",
+         "item \"Linkwitz-Riley 24 dB/oct\" value=9", System_Main_Panel,
+         {"control LC_Filter_Type_Ring, item 7 \"Linkwitz-Riley 24 dB/oct\" has value 9",
+          "the program was built with 7"}},
+        {"a graph cursor gone", "cursor 1 color=0xE6194B", nullptr, System_Main_Panel,
+         {"control EQ_Graph lacks cursor 1", "built with 12 cursors"}},
+        {"a graph annotation gone", "annotation 3 text=\"Comp\"", nullptr, System_Main_Panel,
+         {"control Compressor_Noise_Graph lacks annotation 3", "built with 4 annotations"}},
+        {"a device-list entry gone", "item \"Device 32#\"", nullptr, System_Main_Panel,
+         {"control Device_List has 32 items", "built with 33 items"}},
+        {"a FIR table row short", "rows=10 columns=1", "rows=9 columns=1", System_Main_Panel,
+         {"control FIR_Coefficient_Table of EQ_Band 1 has 9 rows", "built with 10 rows"}},
     };
     for (const auto &c : cases) {
         const std::size_t at = real.find(c.line_with);
@@ -117,6 +136,39 @@ TEST(PanelResource, AFileThatDriftedFromTheBuildIsRefusedNamingWhatDiffers)
                 << c.what << ": '" << vx46r::uitest::last_load_error() << "' lacks " << name;
         EXPECT_TRUE(vx46r::uitest::panels().empty()) << c.what << ": a refused file left a panel";
     }
+}
+
+// Labels, texts and tips are the layout's, so a translated file still loads and shows
+// its own words.
+TEST(PanelResource, AFileWithOtherLabelsLoads)
+{
+    std::ifstream in(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "VX46R.uir", std::ios::binary);
+    std::string edited((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const struct {
+        const char *text;
+        const char *replaced_by;
+    } edits[] = {
+        {"item \"Peaking\"", "item \"Glocke\""},
+        {"item \"-45.0 dB\" value=-45.0", "item \"-45,0 dB\" value=-45.0"},
+        {"annotation 3 text=\"Comp\"", "annotation 3 text=\"Kompr.\""},
+        {"item \"Device 32#\"", "item \"Gerät 32#\""},
+        {"column \"Coef\"", "column \"Koeff.\""},
+        {"tip=\"Filter type of EQ band {n}\"", "tip=\"Filtertyp von EQ-Band {n}\""},
+    };
+    for (const auto &e : edits) {
+        const std::size_t at = edited.find(e.text);
+        ASSERT_NE(at, std::string::npos) << e.text;
+        edited.replace(at, std::string(e.text).size(), e.replaced_by);
+    }
+    vx46r::testing::temp_dir dir;
+    const std::string file = dir.write("VX46R.uir", edited);
+    vx46r::uitest::session session;
+    const int main = LoadPanel(0, file.c_str(), System_Main_Panel);
+    ASSERT_GT(main, 0) << vx46r::uitest::last_load_error();
+    const int ring = EQ_Band_Control_Table[0].EQ_Filter_Type_Ring;
+    EXPECT_EQ(vx46r::uitest::control(main, ring).items.at(2).label, "Glocke");
+    EXPECT_EQ(vx46r::uitest::control(main, Input_Volume_Slider).items.at(395).label, "-45,0 dB");
+    EXPECT_EQ(vx46r::uitest::graph(main, Compressor_Noise_Graph).annotations.at(3).text, "Kompr.");
 }
 
 TEST(PanelResource, MainPanelHasEveryNamedControl)
