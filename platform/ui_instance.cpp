@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "ui_internal.h"
+#include "userint.h"
 #include "visa_ports.h"
 
 namespace vx46r::ui {
@@ -167,8 +168,9 @@ int CheckForDuplicateAppInstance(int activate, int *thisIsDuplicate)
                   << std::endl;
         return UIE_FAILED;
     }
-    if (activate)
-        ask_to_activate(socket);
+    // The user asked for the program and would otherwise see nothing happen.
+    if (activate && !ask_to_activate(socket))
+        MessagePopup("Warning!", "VX46R is already running, but its window could not be brought to the front.");
     if (thisIsDuplicate)
         *thisIsDuplicate = 1;
     return 0;

@@ -336,5 +336,23 @@ TEST_F(instance_test, TwoCopiesStartedAtTheSameInstantNeverBothRun)
     }
 }
 
+// A running copy that cannot be reached (its socket gone) is not left unsaid: the second
+// copy still ends, and tells the user why no window came forward.
+TEST_F(instance_test, ASecondCopyThatCannotReachTheFirstSaysSo)
+{
+    run_first("the first");
+    std::filesystem::remove(place_name(tmp) + "/" + key + ".socket");
+    for (const bool activate : {true, false}) {
+        QProcess second;
+        EXPECT_EQ(start(second, activate ? QStringList{} : QStringList{"--no-activate"}), "duplicate");
+        ASSERT_TRUE(second.waitForFinished(15000));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(second.readAll().trimmed().toStdString(),
+                  activate ? "message: Warning! / VX46R is already running, but its window could not be brought to the front."
+                           : "")
+            << (activate ? "asked to activate" : "not asked to");
+    }
+}
+
 }  // namespace
 }  // namespace vx46r::testing
