@@ -1,19 +1,23 @@
 // One running copy per user: the first holds a lock file and listens on a local
 // socket; a second finds the lock taken, asks the first to come to the front and
-// reports itself a duplicate. Both live in a directory of the user's own, closed to
-// others, so nobody else can plant, hold or redirect them, and every copy of the
-// user finds them in the same place.
+// reports itself a duplicate. Both live in the user's own place under /tmp
+// (visa_ports.h), closed to others, so nobody else can plant, hold or redirect them,
+// and every copy of the user, however it was started, finds them in the same place.
+// The place's path is short, so the socket's always fits an address.
 #include <QCoreApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 #include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "ui_internal.h"
+#include "userint.h"
 #include "visa_ports.h"
 
 namespace vx46r::ui {
@@ -74,8 +78,11 @@ void listen_for_activation(const QString &name)
     QLocalServer::removeServer(name);   // a socket left by a copy that crashed
     auto *server = new QLocalServer(QCoreApplication::instance());
     if (!server->listen(name)) {
+        // Still the only copy; a second one will say that it cannot raise us.
+        std::cerr << "CheckForDuplicateAppInstance: cannot listen on " << name.toStdString() << ": "
+                  << server->errorString().toStdString() << std::endl;
         delete server;
-        return;   // still the only copy; a second one just cannot raise us
+        return;
     }
     self().server = server;
     QObject::connect(server, &QLocalServer::newConnection, server, [server]() {
@@ -90,19 +97,25 @@ void listen_for_activation(const QString &name)
 }
 
 // The first copy may be between taking the lock and listening: a few tries.
-void ask_to_activate(const QString &name)
+bool ask_to_activate(const QString &name)
 {
+    QString why;
     for (int attempt = 0; attempt < 20; ++attempt) {
         QLocalSocket s;
         s.connectToServer(name);
         if (s.waitForConnected(200)) {
             s.write("activate\n");
-            s.waitForBytesWritten(500);
+            const bool sent = s.waitForBytesWritten(500);
             s.disconnectFromServer();
-            return;
+            if (sent)
+                return true;
         }
+        why = s.errorString();
         QThread::msleep(50);
     }
+    std::cerr << "CheckForDuplicateAppInstance: cannot reach the running copy on " << name.toStdString() << ": "
+              << why.toStdString() << std::endl;
+    return false;
 }
 
 }  // namespace
@@ -134,8 +147,10 @@ int CheckForDuplicateAppInstance(int activate, int *thisIsDuplicate)
     }
     std::string error;
     const std::string dir = vx46r::ports::private_place(&error);
-    if (dir.empty())
+    if (dir.empty()) {
+        std::cerr << "CheckForDuplicateAppInstance: " << error << std::endl;
         return UIE_FAILED;
+    }
     const std::string base = dir + "/" + instance_key();
     // A full path: a bare name would put the socket in $TMPDIR.
     const QString socket = QString::fromStdString(base + ".socket");
@@ -148,10 +163,14 @@ int CheckForDuplicateAppInstance(int activate, int *thisIsDuplicate)
             *thisIsDuplicate = 0;
         return 0;
     }
-    if (!busy)
+    if (!busy) {
+        std::cerr << "CheckForDuplicateAppInstance: cannot take the lock " << base << ".lock: " << std::strerror(errno)
+                  << std::endl;
         return UIE_FAILED;
-    if (activate)
-        ask_to_activate(socket);
+    }
+    // The user asked for the program and would otherwise see nothing happen.
+    if (activate && !ask_to_activate(socket))
+        MessagePopup("Warning!", "VX46R is already running, but its window could not be brought to the front.");
     if (thisIsDuplicate)
         *thisIsDuplicate = 1;
     return 0;

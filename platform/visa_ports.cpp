@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sstream>
@@ -159,70 +158,70 @@ std::string published_device(const std::string &dir, int com)
     return device;
 }
 
-// Without a runtime directory the ports meet in the shared temporary directory, where a
-// fixed name could be taken by another user first. There each user has directories of
-// a random name; every one of ours, closed to others, is a candidate, and the first in
-// name order is the meeting place, so a publisher and a listing of one user agree.
-std::string fallback_prefix()
+// The place lies in the shared temporary directory, where another user may hold any
+// name first. Each name is believed only as a directory of ours closed to others, and
+// the place is the first such name, so every copy of the user agrees on it; a name held
+// by another user is passed over, and one given up later changes nothing, since the
+// place further on stays the first of ours and nobody else can remove it (the
+// shared directory is sticky).
+std::string place_name(const std::string &base, int n)
 {
-    return "vx46r-ports-" + std::to_string(::getuid()) + "-";
+    const std::string name = base + "/vx46r-" + std::to_string(::getuid());
+    return n ? name + "-" + std::to_string(n) : name;
 }
 
-std::string find_fallback(const std::string &base)
+std::string find_place(const std::string &base)
 {
-    const std::string prefix = fallback_prefix();
-    std::vector<std::string> ours;
-    if (DIR *d = ::opendir(base.c_str())) {
-        while (const dirent *e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-                private_dir(base + "/" + name))
-                ours.push_back(name);
-        }
-        ::closedir(d);
-    }
-    if (ours.empty())
-        return {};
-    return base + "/" + *std::min_element(ours.begin(), ours.end());
+    for (int n = 0; n < place_names; ++n)
+        if (std::string dir = place_name(base, n); private_dir(dir))
+            return dir;
+    return {};
 }
 
-std::string make_fallback(const std::string &base, std::string *error)
+std::string make_place(const std::string &base, std::string *error)
 {
-    if (std::string dir = find_fallback(base); !dir.empty())
+    if (std::string dir = find_place(base); !dir.empty())
         return dir;
-    std::string pattern = base + "/" + fallback_prefix() + "XXXXXX";
-    if (!::mkdtemp(pattern.data())) {
-        *error = "cannot create a directory in " + base + ": " + std::strerror(errno);
-        return {};
+    // mkdir looks and makes in one step: of copies starting together one makes the
+    // place and the others find it made.
+    for (int n = 0; n < place_names; ++n) {
+        const std::string dir = place_name(base, n);
+        if (::mkdir(dir.c_str(), 0700) == 0)
+            break;
+        if (errno != EEXIST) {
+            *error = "cannot create " + dir + ": " + std::strerror(errno);
+            return {};
+        }
+        if (private_dir(dir))
+            break;
     }
-    // Another publisher of ours may have made one at the same moment: both take the first.
-    std::string dir = find_fallback(base);
-    if (dir != pattern)
-        ::rmdir(pattern.c_str());
+    // A copy starting beside us may have made one earlier in the walk: the first counts.
+    std::string dir = find_place(base);
     if (dir.empty())
-        *error = pattern + " is not a directory of this user closed to others";
+        *error = "every name from " + place_name(base, 0) + " to " + place_name(base, place_names - 1) +
+                 " is held by another user or open to others";
     return dir;
 }
 
-// "" with fallback = true: the temporary directory's place, found or made by the caller.
-std::string fixed_place(const Roots &r, bool &fallback)
+// The directory tests or the user named, "" for the one in the user's own place.
+std::string chosen_publish_dir(const Roots &r)
 {
-    fallback = false;
     if (!r.publish.empty())
         return r.publish;
     if (const char *dir = std::getenv("VX46R_PORT_DIR"); dir && *dir)
         return dir;
-    if (const char *run = std::getenv("XDG_RUNTIME_DIR"); run && *run && exists(run))
-        return std::string(run) + "/vx46r-ports";
-    fallback = true;
     return {};
+}
+
+std::string ports_in(const std::string &place)
+{
+    return place.empty() ? place : place + "/ports";
 }
 
 std::string publish_dir_of(const Roots &r)
 {
-    bool fallback;
-    std::string dir = fixed_place(r, fallback);
-    return fallback ? find_fallback(r.tmp) : dir;
+    std::string dir = chosen_publish_dir(r);
+    return dir.empty() ? ports_in(find_place(r.tmp)) : dir;
 }
 
 }  // namespace
@@ -245,9 +244,7 @@ std::string publish_dir()
 
 std::string private_place(std::string *error)
 {
-    if (const char *run = std::getenv("XDG_RUNTIME_DIR"); run && *run && private_dir(run))
-        return run;
-    return make_fallback(roots_now().tmp, error);
+    return make_place(roots_now().tmp, error);
 }
 
 std::vector<Serial_Port> list_serial_ports()
@@ -287,13 +284,13 @@ std::string device_for_com(int com)
 Published_Port::Published_Port(const std::string &device, int com)
 {
     const Roots r = roots_now();
-    bool fallback;
-    std::string dir = fixed_place(r, fallback);
-    if (fallback) {
-        dir = make_fallback(r.tmp, &error_);
+    std::string dir = chosen_publish_dir(r);
+    if (dir.empty()) {
+        dir = ports_in(make_place(r.tmp, &error_));
         if (dir.empty())
             return;
-    } else if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    }
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
         error_ = "cannot create " + dir + ": " + std::strerror(errno);
         return;
     }

@@ -32,23 +32,23 @@ struct Roots {
     std::string sys = "/sys";
     std::string dev = "/dev";
     std::string publish;       // "" = publish_dir()'s default
-    std::string tmp = "/tmp";  // where publish_dir() falls back to
+    std::string tmp = "/tmp";  // where the user's own place is, never $TMPDIR
 };
 void set_roots(const Roots &roots);
 void reset_roots();
 
-// The directory virtual ports are published in: $VX46R_PORT_DIR when set, else
-// $XDG_RUNTIME_DIR/vx46r-ports, else the first of this user's private directories
-// /tmp/vx46r-ports-<uid>-XXXXXX (random name; the first publisher makes it). "" when
-// there is none yet.
-std::string publish_dir();
+// The number of names the user's own place may take (vx46r-<uid>, then -1 to -99).
+constexpr int place_names = 100;
 
-// A directory of this user's own, closed to others, for what the program keeps private
-// (its one-copy lock): $XDG_RUNTIME_DIR when it is such a directory, else the meeting
-// place of publish_dir() under the temporary directory (made when there is none).
-// Never $TMPDIR, so every copy of one user finds the same place. "" with *error set
-// when there is none.
+// The user's own place, the same for every copy of the user whatever the environment
+// says: the first of /tmp/vx46r-<uid>, /tmp/vx46r-<uid>-1, ... -99 that is a directory
+// of the user's own, closed to others; made with the first name nothing holds when
+// there is none. "" with *error set when there is none and none can be made.
 std::string private_place(std::string *error);
+
+// The directory virtual ports are published in: $VX46R_PORT_DIR when set, else
+// "ports" in the user's own place. "" when there is no such place yet.
+std::string publish_dir();
 
 // Every port present now, in ascending COM number.
 std::vector<Serial_Port> list_serial_ports();

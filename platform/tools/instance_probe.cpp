@@ -1,38 +1,70 @@
-// vx46r_instance_probe KEY [--no-activate] [--wait SECONDS]
+// vx46r_instance_probe KEY [--no-activate] [--wait SECONDS] [--tmp-root DIR] [--at MS]
 // A stand-in copy of the program for the single-instance check: asks
-// CheckForDuplicateAppInstance under KEY and prints "first" or "duplicate". The first
-// copy then waits (at most SECONDS, default 10) for a second one to ask it to the
-// front, prints "activated" and ends with 0; without an activation it ends with 3.
+// CheckForDuplicateAppInstance under KEY and prints "first" or "duplicate", then a line
+// "message: TITLE / TEXT" for each message box the check showed. The first copy then
+// waits (at most SECONDS, default 10) for a second one to ask it to the front, prints
+// "activated" and ends with 0; without an activation it ends with 3. --tmp-root puts
+// the user's place under DIR in place of /tmp; --at holds the check until that time
+// (milliseconds since the epoch), so copies started apart ask at the same instant.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "ui_test.h"
+#include "visa_ports.h"
+
+namespace {
+
+void sleep_until_epoch_ms(long long ms)
+{
+    timespec at{};
+    at.tv_sec = static_cast<time_t>(ms / 1000);
+    at.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
+    while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: vx46r_instance_probe KEY [--no-activate] [--wait SECONDS]\n");
+        std::fprintf(stderr, "usage: vx46r_instance_probe KEY [--no-activate] [--wait SECONDS] [--tmp-root DIR] [--at MS]\n");
         return 2;
     }
     int activate = 1;
     double wait = 10;
+    long long at = 0;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--no-activate"))
             activate = 0;
         else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc)
             wait = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--at") && i + 1 < argc)
+            at = std::atoll(argv[++i]);
+        else if (!std::strcmp(argv[i], "--tmp-root") && i + 1 < argc) {
+            vx46r::ports::Roots roots;
+            roots.tmp = argv[++i];
+            vx46r::ports::set_roots(roots);
+        }
     }
     vx46r::uitest::set_instance_key(argv[1]);
+    vx46r::uitest::begin();   // message boxes are recorded, not shown
+    if (at > 0)
+        sleep_until_epoch_ms(at);
     int duplicate = -1;
     if (CheckForDuplicateAppInstance(activate, &duplicate) < 0) {
         std::printf("failed\n");
         return 1;
     }
     std::printf(duplicate ? "duplicate\n" : "first\n");
+    for (const auto &m : vx46r::uitest::messages())
+        std::printf("message: %s / %s\n", m.title.c_str(), m.text.c_str());
     std::fflush(stdout);
     if (duplicate)
         return 0;

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 
 #include "temp_files.h"
 #include "ui_test.h"
+#include "user_place.h"
 #include "visa_ports.h"
 
 namespace vx46r::testing {
@@ -29,9 +31,10 @@ protected:
         static int n = 0;
         key = "vx46r-test-" + std::to_string(getpid()) + "-" + std::to_string(++n);
         uitest::set_instance_key(key);
-        // A runtime directory of the test's own, inherited by the probes it starts.
-        if (const char *v = std::getenv("XDG_RUNTIME_DIR"))
-            saved_runtime = v;
+        // The user's place under a shared temporary directory of the test's own, for
+        // this process and the probes it starts; and a runtime directory, as a desktop
+        // session has one.
+        use_tmp(dir.path() + "/tmp");
         ::mkdir(run.c_str(), 0700);
         ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
     }
@@ -39,15 +42,22 @@ protected:
     {
         uitest::release_instance();
         uitest::set_instance_key("");
-        saved_runtime ? ::setenv("XDG_RUNTIME_DIR", saved_runtime->c_str(), 1) : ::unsetenv("XDG_RUNTIME_DIR");
         ports::reset_roots();
+    }
+    void use_tmp(const std::string &path)
+    {
+        tmp = make_shared_tmp(path);
+        ports::Roots roots;
+        roots.tmp = tmp;
+        ports::set_roots(roots);
     }
 
     // Starts the probe and returns its first line ("first" or "duplicate").
     std::string start(QProcess &p, QStringList extra = {}, QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
     {
         p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationDirPath() + "/vx46r_instance_probe", QStringList{QString::fromStdString(key)} + extra);
+        p.start(QCoreApplication::applicationDirPath() + "/vx46r_instance_probe",
+                QStringList{QString::fromStdString(key), "--tmp-root", QString::fromStdString(tmp)} + extra);
         if (!p.waitForStarted(5000) || !p.waitForReadyRead(5000))
             return "no answer";
         return p.readLine().trimmed().toStdString();
@@ -70,21 +80,31 @@ protected:
         }
         return false;
     }
-    std::string lock_path() const { return run + "/" + key + ".lock"; }
+    std::string lock_path(int name = 0) const { return place_name(tmp, name) + "/" + key + ".lock"; }
+    // This copy takes the lock, as the running one.
+    void run_first(const std::string &what)
+    {
+        int duplicate = -1;
+        ASSERT_EQ(CheckForDuplicateAppInstance(1, &duplicate), 0) << what;
+        ASSERT_EQ(duplicate, 0) << what;
+    }
     // A second copy, to show that this one holds the real lock and answers on its socket.
-    void expect_a_second_copy_to_find_this_one(const std::string &what)
+    void expect_a_second_copy_to_find_this_one(const std::string &what,
+                                               QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
     {
         const int before = uitest::activations();
         QProcess second;
-        EXPECT_EQ(start(second), "duplicate") << what;
+        EXPECT_EQ(start(second, {}, env), "duplicate") << what;
         second.waitForFinished(15000);
+        EXPECT_EQ(second.readAll().trimmed().toStdString(), "") << what << ": no message";
         EXPECT_TRUE(wait_for_activation(before, 5000)) << what;
     }
 
     std::string key;
     vx46r::testing::temp_dir dir;
     const std::string run = dir.path() + "/run";
-    std::optional<std::string> saved_runtime;
+    std::string tmp;
+    Saved_Environment env{"XDG_RUNTIME_DIR", "TMPDIR"};
 };
 
 TEST_F(instance_test, ASecondCopyBringsTheRunningOneForwardAndEnds)
@@ -151,8 +171,10 @@ TEST_F(instance_test, ACopyThatEndedOrWasKilledLeavesNoClaim)
 // allocate", or taken for a running copy) nor be written through.
 TEST_F(instance_test, WhatStandsInTheLocksPlaceAndIsNotTheUsersOwnIsNotBelieved)
 {
-    const uid_t nobody = 65534;
+    const uid_t nobody = other_user;
     const std::string target = run + "/target";
+    std::string error;
+    ASSERT_EQ(ports::private_place(&error), place_name(tmp)) << error;
     struct Case {
         const char *what;
         bool foreign;   // needs root to make
@@ -201,53 +223,134 @@ TEST_F(instance_test, WhatStandsInTheLocksPlaceAndIsNotTheUsersOwnIsNotBelieved)
     }
 }
 
-// The place is the user's, not the temporary directory's: a copy started with another
-// TMPDIR still finds the running one and brings it forward.
-TEST_F(instance_test, EveryCopyOfTheUserMeetsInOnePlaceWhateverTmpdirSays)
+// However each copy was started (a desktop session with a runtime directory, su, ssh or
+// cron without one, a runtime directory reached through a link or too long for a
+// socket's path, another TMPDIR), every copy of the user meets in the one place.
+TEST_F(instance_test, EveryCopyOfTheUserMeetsInOnePlaceWhateverTheEnvironmentSays)
 {
-    int duplicate = -1;
-    ASSERT_EQ(CheckForDuplicateAppInstance(1, &duplicate), 0);
-    ASSERT_EQ(duplicate, 0);
-    EXPECT_TRUE(std::filesystem::exists(lock_path()));
-    const std::string other_tmp = dir.path() + "/other-tmp";
+    const std::string link = dir.path() + "/run-link", open_run = dir.path() + "/open-run",
+                      other_tmp = dir.path() + "/other-tmp";
+    std::string long_run = dir.path();
+    while (long_run.size() < 120)
+        long_run += "/runtime-directory-of-a-long-name";
+    std::filesystem::create_directories(long_run);
+    ASSERT_EQ(::symlink(run.c_str(), link.c_str()), 0);
+    ::mkdir(open_run.c_str(), 0777);
+    ::chmod(open_run.c_str(), 0777);
     ::mkdir(other_tmp.c_str(), 0700);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TMPDIR", QString::fromStdString(other_tmp));
-    const int before = uitest::activations();
-    QProcess second;
-    EXPECT_EQ(start(second, {}, env), "duplicate");
-    second.waitForFinished(15000);
-    EXPECT_TRUE(wait_for_activation(before, 5000));
+    struct Case {
+        const char *what;
+        const char *first_runtime;   // nullptr: unset
+        const char *second_runtime;
+        const char *second_tmpdir;
+    };
+    const Case cases[] = {
+        {"a runtime directory, then none (su, ssh, cron)", run.c_str(), nullptr, nullptr},
+        {"none, then a runtime directory", nullptr, run.c_str(), nullptr},
+        {"the runtime directory, then a link to it", run.c_str(), link.c_str(), nullptr},
+        {"a runtime directory open to others, then none", open_run.c_str(), nullptr, nullptr},
+        {"a runtime directory too long for a socket's path", long_run.c_str(), long_run.c_str(), nullptr},
+        {"another TMPDIR", run.c_str(), run.c_str(), other_tmp.c_str()},
+    };
+    for (const Case &c : cases) {
+        c.first_runtime ? ::setenv("XDG_RUNTIME_DIR", c.first_runtime, 1) : ::unsetenv("XDG_RUNTIME_DIR");
+        run_first(c.what);
+        struct stat st;
+        EXPECT_EQ(::lstat(lock_path().c_str(), &st), 0) << c.what << ": the lock is in the user's place";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        c.second_runtime ? env.insert("XDG_RUNTIME_DIR", c.second_runtime) : env.remove("XDG_RUNTIME_DIR");
+        if (c.second_tmpdir)
+            env.insert("TMPDIR", c.second_tmpdir);
+        expect_a_second_copy_to_find_this_one(c.what, env);
+        uitest::release_instance();
+    }
     EXPECT_TRUE(std::filesystem::is_empty(other_tmp)) << "nothing of the lock or its socket in TMPDIR";
+    EXPECT_TRUE(std::filesystem::is_empty(run)) << "nor in the runtime directory";
 }
 
-// Without a runtime directory of its own the user's private directory under the shared
-// temporary directory serves, as it does for the published ports.
-TEST_F(instance_test, WithoutAPrivateRuntimeDirectoryTheLockIsInTheUsersPrivateTmpDirectory)
+// Whatever stands under the place's first name and is not a directory of the user's own
+// closed to others is passed over, untouched: the next name serves, for every copy. When
+// it goes away later, a copy started then still finds the running one there.
+TEST_F(instance_test, WhatHoldsThePlacesNameIsPassedOverAndItsGoingChangesNothing)
 {
-    const std::string tmp = dir.path() + "/tmp";
-    ::mkdir(tmp.c_str(), 01777);
-    ::chmod(tmp.c_str(), 01777);
-    ports::set_roots({dir.path() + "/sys", dir.path() + "/dev", "", tmp});
-    for (const bool open_runtime : {false, true}) {
-        const char *what = open_runtime ? "a runtime directory open to others" : "no runtime directory";
-        if (open_runtime) {
-            ::chmod(run.c_str(), 0777);
-            ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-        } else {
-            ::unsetenv("XDG_RUNTIME_DIR");
-        }
-        int duplicate = -1;
-        ASSERT_EQ(CheckForDuplicateAppInstance(1, &duplicate), 0) << what;
-        EXPECT_EQ(duplicate, 0) << what;
-        std::string error;
-        const std::string place = ports::private_place(&error);
-        EXPECT_EQ(place.rfind(tmp + "/vx46r-ports-" + std::to_string(::getuid()) + "-", 0), 0u) << what << ": " << place;
-        struct stat st;
-        ASSERT_EQ(::lstat((place + "/" + key + ".lock").c_str(), &st), 0) << what;
-        EXPECT_EQ(st.st_uid, ::getuid()) << what;
-        EXPECT_FALSE(std::filesystem::exists(lock_path())) << what;
+    int n = 0;
+    for (const Squatter &squatter : squatters()) {
+        const std::string what = squatter.what;
+        use_tmp(dir.path() + "/tmp-" + std::to_string(++n));
+        const std::string held = place_name(tmp), elsewhere = dir.path() + "/elsewhere-" + std::to_string(n);
+        if (!squatter.plant(held, elsewhere))
+            GTEST_SKIP() << what << " needs root to make";
+        struct stat before;
+        ASSERT_EQ(::lstat(held.c_str(), &before), 0);
+        run_first(what);
+        EXPECT_TRUE(std::filesystem::exists(lock_path(1))) << what << ": the lock is under the next name";
+        expect_a_second_copy_to_find_this_one(what);
+        struct stat after;
+        ASSERT_EQ(::lstat(held.c_str(), &after), 0) << what << ": removed";
+        EXPECT_EQ(after.st_uid, before.st_uid) << what;
+        EXPECT_EQ(after.st_mode, before.st_mode) << what;
+        EXPECT_TRUE(!S_ISDIR(after.st_mode) || std::filesystem::is_empty(held)) << what << ": written into";
+        EXPECT_TRUE(!std::filesystem::exists(elsewhere) || std::filesystem::is_empty(elsewhere))
+            << what << ": written through the link";
+
+        std::filesystem::remove(held);
+        expect_a_second_copy_to_find_this_one(what + ", then gone");
+        EXPECT_FALSE(std::filesystem::exists(held)) << what << ": a second place was made";
         uitest::release_instance();
+    }
+}
+
+// Another user holding every name the place may take stops the program with its
+// message ("Unable to allocate system resources!"), never taken for a running copy.
+TEST_F(instance_test, EveryNameHeldByAnotherUserIsAFailureNotADuplicate)
+{
+    if (!hold_every_name(tmp))
+        GTEST_SKIP() << "another user's directories need root to make";
+    int duplicate = -1;
+    EXPECT_LT(CheckForDuplicateAppInstance(1, &duplicate), 0);
+}
+
+// Two copies started at the same instant on a fresh temporary directory: the first to
+// make the place makes it for both, so one runs and the other brings it forward.
+TEST_F(instance_test, TwoCopiesStartedAtTheSameInstantNeverBothRun)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("XDG_RUNTIME_DIR");
+    for (int pair = 0; pair < 40; ++pair) {
+        SCOPED_TRACE("pair " + std::to_string(pair));
+        use_tmp(dir.path() + "/fresh-" + std::to_string(pair));
+        const QString at = QString::number(QDateTime::currentMSecsSinceEpoch() + 150);
+        QProcess a, b;
+        for (QProcess *p : {&a, &b}) {
+            p->setProcessEnvironment(env);
+            p->start(QCoreApplication::applicationDirPath() + "/vx46r_instance_probe",
+                     {QString::fromStdString(key), "--tmp-root", QString::fromStdString(tmp), "--at", at, "--wait", "5"});
+        }
+        std::vector<std::string> said;
+        for (QProcess *p : {&a, &b}) {
+            p->waitForFinished(15000);
+            said.push_back(p->readAll().trimmed().toStdString());
+        }
+        std::sort(said.begin(), said.end());
+        EXPECT_EQ(said, (std::vector<std::string>{"duplicate", "first\nactivated"}));
+    }
+}
+
+// A running copy that cannot be reached (its socket gone) is not left unsaid: the second
+// copy still ends, and tells the user why no window came forward.
+TEST_F(instance_test, ASecondCopyThatCannotReachTheFirstSaysSo)
+{
+    run_first("the first");
+    std::filesystem::remove(place_name(tmp) + "/" + key + ".socket");
+    for (const bool activate : {true, false}) {
+        QProcess second;
+        EXPECT_EQ(start(second, activate ? QStringList{} : QStringList{"--no-activate"}), "duplicate");
+        ASSERT_TRUE(second.waitForFinished(15000));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(second.readAll().trimmed().toStdString(),
+                  activate ? "message: Warning! / VX46R is already running, but its window could not be brought to the front."
+                           : "")
+            << (activate ? "asked to activate" : "not asked to");
     }
 }
 

@@ -2,10 +2,12 @@
 // vx46r_sim program as run.sh starts it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <future>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@
 #include "sim_bus.h"
 #include "sim_line.h"
 #include "temp_files.h"
+#include "user_place.h"
 #include "visa_ports.h"
 
 using namespace vx46r;
@@ -27,23 +30,6 @@ using namespace vx46r::sim;
 using namespace vx46r::sim::testing;
 
 namespace {
-
-// The variables a test unsets, put back as they were.
-struct Saved_Environment {
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-    Saved_Environment()
-    {
-        for (const char *name : {"VX46R_PORT_DIR", "XDG_RUNTIME_DIR"}) {
-            const char *v = std::getenv(name);
-            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-        }
-    }
-    ~Saved_Environment()
-    {
-        for (const auto &[name, v] : saved)
-            v ? ::setenv(name.c_str(), v->c_str(), 1) : ::unsetenv(name.c_str());
-    }
-};
 
 // An empty device tree and a publish directory of the test's own, so neither the
 // PC's real ports nor a simulator someone runs beside the tests get in.
@@ -318,45 +304,90 @@ TEST_F(Publish_Dir, EntriesThatAreNoFilesOrNameNoTerminalAreNotListedAndNeverBlo
         GTEST_SKIP() << "no device node could be made here (needs CAP_MKNOD); the FIFO was checked";
 }
 
-// With no runtime directory the ports meet under the shared temporary directory. A
-// directory another user made first, under the name that once was ours or under our
-// prefix, neither stops publishing nor hides the ports.
-TEST_F(Publish_Dir, WithoutARuntimeDirectoryNoOtherUserCanTakeTheMeetingPlace)
+// Without $VX46R_PORT_DIR the ports meet in the user's own place under the shared
+// temporary directory, whatever XDG_RUNTIME_DIR says (here once the shared directory
+// itself, where another user made the old name vx46r-ports first). What holds the
+// place's first name is passed over, so publishers and the listing meet under the next;
+// its going later changes nothing; only every name held stops publishing, saying so.
+TEST_F(Publish_Dir, WhateverTheEnvironmentSaysNoOtherUserCanTakeOrMoveThePortsPlace)
 {
-    const std::string tmp = root + "/tmp";
-    ::mkdir(tmp.c_str(), 01777);
-    ports::set_roots({root + "/sys", root + "/dev", "", tmp});
-    Saved_Environment env;
+    vx46r::testing::Saved_Environment env{"VX46R_PORT_DIR", "XDG_RUNTIME_DIR"};
     ::unsetenv("VX46R_PORT_DIR");
-    ::unsetenv("XDG_RUNTIME_DIR");
-    const std::string uid = std::to_string(::getuid());
-    const std::string old_name = tmp + "/vx46r-ports-" + uid, decoy = tmp + "/vx46r-ports-" + uid + "-AAAAAA",
-                      open_to_all = tmp + "/vx46r-ports-" + uid + "-000000";
-    for (const std::string &d : {old_name, decoy, open_to_all})
-        ASSERT_EQ(::mkdir(d.c_str(), 0700), 0) << d;
-    ASSERT_EQ(::chmod(open_to_all.c_str(), 0777), 0);
-    if (::chown(old_name.c_str(), 4242, 4242) != 0 || ::chown(decoy.c_str(), 4242, 4242) != 0)
-        GTEST_SKIP() << "another user's directory needs root to make";
-    EXPECT_EQ(ports::publish_dir(), "") << "no place of ours yet";
+    auto use_tmp = [&](const std::string &name) {
+        const std::string tmp = vx46r::testing::make_shared_tmp(root + "/" + name);
+        ports::set_roots({root + "/sys", root + "/dev", "", tmp});
+        return tmp;
+    };
+    auto coms = [] {
+        std::vector<int> found;
+        for (const ports::Serial_Port &p : ports::list_serial_ports())
+            found.push_back(p.com);
+        return found;
+    };
+    int n = 0;
+    for (const vx46r::testing::Squatter &squatter : vx46r::testing::squatters()) {
+        SCOPED_TRACE(squatter.what);
+        const std::string tmp = use_tmp("tmp-" + std::to_string(++n)), held = vx46r::testing::place_name(tmp);
+        if (!squatter.plant(held, root + "/elsewhere-" + std::to_string(n)) ||
+            !vx46r::testing::squatters()[0].plant(tmp + "/vx46r-ports", ""))
+            GTEST_SKIP() << "another user's directory needs root to make";
+        EXPECT_EQ(ports::publish_dir(), "") << "no place of ours yet";
 
-    Bus first(published(0));
-    ASSERT_TRUE(first.ok()) << first.error();
-    Bus second(published(0));
-    ASSERT_TRUE(second.ok()) << second.error();
-    const std::string place = ports::publish_dir();
-    EXPECT_EQ(place.rfind(tmp + "/vx46r-ports-" + uid + "-", 0), 0u) << place;
-    for (const std::string &d : {old_name, decoy, open_to_all})
-        EXPECT_NE(place, d);
-    struct stat st;
-    ASSERT_EQ(::lstat(place.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+        ::setenv("XDG_RUNTIME_DIR", tmp.c_str(), 1);
+        Bus first(published(0));
+        ASSERT_TRUE(first.ok()) << first.error();
+        ::unsetenv("XDG_RUNTIME_DIR");
+        Bus second(published(0));
+        ASSERT_TRUE(second.ok()) << second.error();
+        ::setenv("XDG_RUNTIME_DIR", (root + "/elsewhere").c_str(), 1);
+        const std::string place = ports::publish_dir();
+        EXPECT_EQ(place, vx46r::testing::place_name(tmp, 1) + "/ports");
+        struct stat st;
+        ASSERT_EQ(::lstat(place.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        const std::vector<ports::Serial_Port> found = ports::list_serial_ports();
+        ASSERT_EQ(found.size(), 2u) << "both publishers met in one place";
+        EXPECT_EQ(found[0].device, first.port_path());
+        EXPECT_EQ(found[1].device, second.port_path());
 
-    const std::vector<ports::Serial_Port> found = ports::list_serial_ports();
-    ASSERT_EQ(found.size(), 2u) << "both publishers met in one place";
-    EXPECT_EQ(found[0].com, 17);
-    EXPECT_EQ(found[0].device, first.port_path());
-    EXPECT_EQ(found[1].com, 18);
-    EXPECT_EQ(found[1].device, second.port_path());
+        std::filesystem::remove(held);
+        Bus third(published(0));
+        ASSERT_TRUE(third.ok()) << third.error();
+        EXPECT_EQ(coms(), (std::vector<int>{17, 18, 19})) << "the place stays where it was";
+    }
+
+    const std::string tmp = use_tmp("every-name-held");
+    ASSERT_TRUE(vx46r::testing::hold_every_name(tmp));
+    Bus refused(published(0));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("held by another user"), std::string::npos) << refused.error();
+    EXPECT_TRUE(coms().empty());
+}
+
+// Two simulators started at the same instant on a fresh temporary directory: the first
+// to make the place makes it for both, and the listing shows them side by side.
+TEST_F(Publish_Dir, TwoPublishersStartedAtTheSameInstantMeet)
+{
+    vx46r::testing::Saved_Environment env{"VX46R_PORT_DIR"};
+    ::unsetenv("VX46R_PORT_DIR");
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        const std::string tmp = vx46r::testing::make_shared_tmp(root + "/fresh-" + std::to_string(attempt));
+        ports::set_roots({root + "/sys", root + "/dev", "", tmp});
+        std::optional<Bus> buses[2];
+        std::atomic<int> ready{0};
+        auto publish = [&](int i) {
+            ++ready;
+            while (ready < 2) {
+            }
+            buses[i].emplace(published(0));
+        };
+        std::thread a(publish, 0), b(publish, 1);
+        a.join();
+        b.join();
+        ASSERT_TRUE(buses[0]->ok() && buses[1]->ok()) << buses[0]->error() << buses[1]->error();
+        EXPECT_EQ(ports::list_serial_ports().size(), 2u);
+    }
 }
 
 TEST_F(Publish_Dir, TheProgramPublishesItsProcessorsUntilItIsStopped)
