@@ -3,6 +3,13 @@
 // frames' own pauses add up to 2.338 s and each pause outlasts a frame's 1.74 ms
 // on the wire, so the pauses alone set the pace; "ratio" is the time until the
 // processor has taken the last frame over those 2.338 s.
+//
+// The first benchmark shows no window; the second runs the paste as the user does,
+// from the Edit menu with the main window shown and its curves drawn, so the drawing
+// that pauses longer than a frame do first is in its time; "drawing_ms" is that
+// drawing's share of one paste (the time its pauses spend before they sleep: this
+// program links Delay through a wrapper, see bench/CMakeLists.txt, that marks the
+// start of each pause).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +21,7 @@
 #include "VX46R_Main.h"
 #include "rs232.h"
 #include "sim_bus.h"
+#include "support/shown_main_window.h"
 
 using namespace vx46r;
 
@@ -21,6 +29,20 @@ namespace {
 
 constexpr int port = 9;
 constexpr double pause_seconds = 2.338;
+
+bench::Drawing_Watch *watch = nullptr;
+
+}  // namespace
+
+extern "C" int __real__Z5Delayd(double seconds);
+extern "C" int __wrap__Z5Delayd(double seconds)
+{
+    if (watch)
+        watch->pause_start = std::chrono::steady_clock::now();
+    return __real__Z5Delayd(seconds);
+}
+
+namespace {
 
 void BM_Paste_Paced_115200(benchmark::State &state)
 {
@@ -59,5 +81,41 @@ void BM_Paste_Paced_115200(benchmark::State &state)
     state.counters["lost"] = lost;
 }
 BENCHMARK(BM_Paste_Paced_115200)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Timed from the menu choice to the last frame's arrival at the processor: the
+// device-list refresh that follows the paste is not in it.
+void BM_Paste_Paced_115200_Main_Window_Shown(benchmark::State &state)
+{
+    bench::with_main_window_shown(state, [&](sim::Bus &bus) {
+        Copy_Source_Device = bench::other_device;
+        Copy_Source_Armed = 1;
+        bench::Drawing_Watch drawing;
+        watch = &drawing;
+        std::chrono::steady_clock::duration total{};
+        int lost = 0;
+        for (auto _ : state) {
+            bus.clear_frames();
+            const auto start = std::chrono::steady_clock::now();
+            if (!uitest::choose_menu_item(System_Main_Panel_Handle, Menu_Paste_Device_Setting)) {
+                state.SkipWithError(uitest::why().c_str());
+                break;
+            }
+            lost += int(!bus.wait_for_frames(665, 5000) || bus.frame_count() != 665);
+            const auto taken = bus.frames().back().when - start;
+            total += taken;
+            state.SetIterationTime(std::chrono::duration<double>(taken).count());
+            bench::let_the_loop_run();
+        }
+        const double mean = std::chrono::duration<double>(total).count() / double(state.iterations());
+        state.counters["paste_s"] = mean;
+        state.counters["pauses_s"] = pause_seconds;
+        state.counters["ratio"] = mean / pause_seconds;
+        state.counters["lost"] = lost;
+        state.counters["drawing_ms"] = bench::ms(drawing.total) / double(state.iterations());
+        state.counters["longest_drawing_ms"] = bench::ms(drawing.longest);
+        watch = nullptr;
+    });
+}
+BENCHMARK(BM_Paste_Paced_115200_Main_Window_Shown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the program changes the model and redraws the widget with its signals blocked, so
 // none of them raises an event.
 #include <QApplication>
+#include <QBackingStore>
 #include <QCursor>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -935,8 +937,9 @@ namespace {
 // menu just closed still drawn over the panel, labels and marks not yet written.
 constexpr double frame_seconds = 0.02;
 
-// Closes popup menus and paints every shown widget now. Only drawing happens: no
-// input, timer or port event is delivered, so no callback of the program runs.
+// Closes popup menus, draws what the program wrote and shows every window again as it
+// stands. Only drawing happens: no input, timer or port event is delivered, so no
+// callback of the program runs.
 void bring_windows_up_to_date()
 {
     if (!qApp)
@@ -945,12 +948,17 @@ void bring_windows_up_to_date()
         if (!popup->close())
             break;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    // Each widget, not only each window: a window repainted alone leaves its lists as
-    // the screen last showed them, with the trace of a menu just closed over them.
-    for (QWidget *w : QApplication::allWidgets())
-        if (w->isVisible())
-            w->update();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    // A menu just closed stays on the screen over the window until the event loop hands
+    // the window its expose, and updating the window would not mend it: its lists and
+    // graphs are taken as still drawn and neither drawn nor put on the screen again. The
+    // window's picture is whole, so it is put back on the screen as the expose would,
+    // with nothing drawn anew: drawing every widget again takes several frames.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        QWindow *window = w->windowHandle();
+        if (w->isVisible() && w->windowType() != Qt::Popup && window && window->isExposed() && w->backingStore())
+            w->backingStore()->flush(QRegion(QRect(QPoint(), w->size())), window);
+    }
 }
 
 // A burst of short pauses (a paste: a frame every 3 ms for 2.4 s) keeps the event loop

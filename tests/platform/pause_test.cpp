@@ -2,16 +2,16 @@
 // nothing but drawing happens inside any pause.
 #include <QAction>
 #include <QApplication>
-#include <QBackingStore>
-#include <QPainter>
-#include <QRegion>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QtTest/QTest>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -33,6 +33,26 @@ bool held_as_drawn(QWidget *window)
            held.convertToFormat(QImage::Format_RGB32) == window->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// A window that lay over every control of `window` and is gone. Where the window
+// system keeps the windows' pictures itself (X11), its trace stays on the screen over
+// the panel, lists and graphs included, until the panel is shown again; the event loop
+// must not run after this, or the window system's expose mends it.
+void leave_a_trace_over(QWidget *window)
+{
+    QWidget cover(nullptr, Qt::ToolTip);
+    cover.setGeometry(window->geometry());
+    QPalette red = cover.palette();
+    red.setColor(QPalette::Window, Qt::red);
+    cover.setPalette(red);
+    cover.setAutoFillBackground(true);
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    if (QGuiApplication::platformName() == "xcb") {
+        ASSERT_TRUE(serial::process_events_until([&] { return !held_as_drawn(window); }, 2000))
+            << "the window system shows the window over the panel";
+    }
+}
+
 TEST_F(test_panel, APauseLongerThanAFrameClosesMenusAndDrawsTheWindowsFirst)
 {
     const uitest::panel_state &p = uitest::panel(panel);
@@ -47,20 +67,9 @@ TEST_F(test_panel, APauseLongerThanAFrameClosesMenusAndDrawsTheWindowsFirst)
         p.menubar->setActiveAction(file->menuAction());
         QApplication::processEvents();
         ASSERT_TRUE(file->isVisible());
+        ASSERT_NO_FATAL_FAILURE(leave_a_trace_over(p.window));
         // Written by the program just before it pauses.
         SetCtrlVal(panel, Status, ("step " + std::to_string(++n)).c_str());
-        // A window that lay over every control and is gone: the screen shows its trace
-        // until the panel draws itself again.
-        {
-            QBackingStore *store = p.window->backingStore();
-            const QRegion all(QRect(QPoint(), p.window->size()));
-            store->beginPaint(all);
-            QPainter paint(store->paintDevice());
-            paint.fillRect(QRect(QPoint(), p.window->size()), Qt::red);
-            paint.end();
-            store->endPaint();
-            store->flush(all);
-        }
 
         bool menu_shown = true, drawn = false;
         uitest::set_pause_hook([&](double) {
