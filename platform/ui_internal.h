@@ -185,10 +185,14 @@ void release_widget(control_state &c);         // its panel goes: nothing reache
 QColor colour_of(int rgb);                     // 0xRRGGBB
 QString qs(const std::string &s);
 extern const QColor Dimmed_Text_Colour;        // text of a dimmed control
-// A number as its box or cell shows it, at the control's precision, and the number
-// that text reads: a typed value is taken at the precision shown.
+// Numbers in decimal (ui_numbers.cpp). A number as its box or cell shows it, rounded
+// half away from zero at the control's precision, and the number that text reads: a
+// typed value is taken at the precision shown.
 QString shown_text(const control_state &c, double v);
 double shown_number(const control_state &c, double v);
+// The number typed text stands for at the control's precision; false when the text is
+// no number ("." or "," is the decimal mark, never a group separator).
+bool typed_number(const control_state &c, const QString &text, double &v);
 
 // ---- runtime (ui_core.cpp) ----
 void clear_registry();
