@@ -95,6 +95,17 @@ public:
     // Refused text stays refused: the widget's own mending would drop a decimal comma
     // as a group separator and take ten times the number typed.
     void fixup(QString &) const override {}
+    void stepBy(int steps) override
+    {
+        // Text typed and not yet entered is entered first, as Enter would; refused, the
+        // control shows its value again and does not step.
+        QString t = text();
+        int at = 0;
+        const bool typed_taken = validate(t, at) == QValidator::Acceptable;
+        interpretText();
+        if (typed_taken)
+            user_step_number(c_, steps);
+    }
 
 private:
     // The number without unit.

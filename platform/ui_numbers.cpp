@@ -1,10 +1,11 @@
-// Numbers as the boxes and table cells show them and as a user types them, worked in
-// decimal: a box shows and takes the decimal a user reads and types, never the binary
-// neighbour of it.
+// Numbers as the boxes and table cells show them, as a user types them and as an
+// arrow steps them, worked in decimal: a box shows and takes the decimal a user reads
+// and types, never the binary neighbour of it, and a step adds exactly its increment.
 #include <QString>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -140,6 +141,73 @@ double to_double(const decimal &d)
     return v;
 }
 
+// Magnitudes of equal length, a >= b for the difference.
+std::string added(const std::string &a, const std::string &b)
+{
+    std::string out(a.size() + 1, '0');
+    int carry = 0;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        const int s = (a[i] - '0') + (b[i] - '0') + carry;
+        out[i + 1] = char('0' + s % 10);
+        carry = s / 10;
+    }
+    out[0] = char('0' + carry);
+    return out;
+}
+
+std::string subtracted(const std::string &a, const std::string &b)
+{
+    std::string out(a.size(), '0');
+    int borrow = 0;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        int s = (a[i] - '0') - (b[i] - '0') - borrow;
+        borrow = s < 0;
+        out[i] = char('0' + (s + 10) % 10);
+    }
+    return out;
+}
+
+decimal sum(decimal a, decimal b)
+{
+    const int exponent = std::min(a.exponent, b.exponent);
+    a.digits.append(std::size_t(a.exponent - exponent), '0');
+    b.digits.append(std::size_t(b.exponent - exponent), '0');
+    const std::size_t width = std::max(a.digits.size(), b.digits.size());
+    a.digits.insert(0, width - a.digits.size(), '0');
+    b.digits.insert(0, width - b.digits.size(), '0');
+    decimal out;
+    out.exponent = exponent;
+    if (a.negative == b.negative) {
+        out.negative = a.negative;
+        out.digits = added(a.digits, b.digits);
+    } else {
+        const bool a_larger = a.digits >= b.digits;
+        out.negative = a_larger ? a.negative : b.negative;
+        out.digits = a_larger ? subtracted(a.digits, b.digits) : subtracted(b.digits, a.digits);
+    }
+    trim(out);
+    return out;
+}
+
+decimal times(decimal d, int n)
+{
+    if (n < 0)
+        d.negative = !d.negative;
+    const std::uint64_t factor = std::uint64_t(std::abs(static_cast<long long>(n)));
+    std::string out;
+    std::uint64_t carry = 0;
+    for (std::size_t i = d.digits.size(); i-- > 0;) {
+        const std::uint64_t p = std::uint64_t(d.digits[i] - '0') * factor + carry;
+        out.insert(out.begin(), char('0' + p % 10));
+        carry = p / 10;
+    }
+    for (; carry > 0; carry /= 10)
+        out.insert(out.begin(), char('0' + carry % 10));
+    d.digits = out;
+    trim(d);
+    return d;
+}
+
 int places_of(const control_state &c) { return std::clamp(c.precision, 0, 15); }
 
 }  // namespace
@@ -173,6 +241,13 @@ bool typed_number(const control_state &c, const QString &text, double &v)
         return false;
     v = typed;
     return true;
+}
+
+double stepped_number(double v, double increment, int steps)
+{
+    if (!std::isfinite(v) || !std::isfinite(increment))
+        return v + increment * steps;
+    return to_double(sum(decimal_of(v), times(decimal_of(increment), steps)));
 }
 
 }  // namespace vx46r::ui

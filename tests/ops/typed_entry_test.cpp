@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "EQ_Band_Editor.h"
+#include "Wire_Encoding.h"
 #include "ops_fixture.h"
 
 namespace {
@@ -292,6 +293,61 @@ TEST(TypedEntry, ACoefficientCellTakesACommaAndRefusesTwoMarks)
             EXPECT_EQ(sent_frames(), c.sent);
         }
     });
+}
+
+// Each arrow press moves a coefficient by one step of its code (5.9605e-08 at eight
+// decimals shown), from the factory value, from one read out of a processor and from
+// the bottom of the range; the same number of presses down comes back to the start,
+// exactly where it started from a decimal (a read-out value has more digits than a
+// double holds, and comes back to within a few units of its last place).
+TEST(TypedEntry, EachArrowPressOnACoefficientMovesItsCodeByOne)
+{
+    const Wire_Encoding coefficient = Coefficient_Code_Encoding();
+    const uint32_t read_out = 0x64FFD88Du + 12345;
+    const struct {
+        const char *start;
+        std::function<void()> put;
+        double value;
+        uint32_t code;
+        const char *after;   // the box after 300 presses up
+        bool put_as_decimal;
+    } starts[] = {
+        {"factory 1", [] {}, 1.0, 0x64FFD88Du, "1.00001788", true},
+        {"read out",
+         [&] {
+             EQ2_Filter_Parameter_Table[Device].IIR_B0_Val = dbWire_Code_Decode(coefficient, read_out);
+             EQ2_Filter_Parameter_Table[Device].IIR_B0_Code = read_out;
+             make_current(Device);
+         },
+         dbWire_Code_Decode(coefficient, read_out), read_out, "1.00075368", false},
+        {"typed -100", [] { type_keys(EQ_Band_Control_Table[1].EQ_IIR_B0_Control, "-100"); }, -100.0, 0,
+         "-99.99998212", true},
+    };
+    for (const auto &s : starts)
+        on_device([&] {
+            SCOPED_TRACE(s.start);
+            const int b0 = EQ_Band_Control_Table[1].EQ_IIR_B0_Control;
+            s.put();
+            sent_frames();
+            ASSERT_EQ(held(b0), s.value);
+            box(b0)->setFocus();
+            for (int i = 0; i < 300; ++i)
+                QTest::keyClick(box(b0), Qt::Key_Up);
+            EXPECT_EQ(box(b0)->text().toStdString(), s.after);
+            for (int i = 0; i < 300; ++i)
+                QTest::keyClick(box(b0), Qt::Key_Down);
+            if (s.put_as_decimal)
+                EXPECT_EQ(held(b0), s.value) << "300 steps up and 300 down come back exactly";
+            else
+                EXPECT_NEAR(held(b0), s.value, 1e-14);
+
+            std::vector<Set_Frame> expected;
+            for (uint32_t k = 1; k <= 300; ++k)
+                expected.push_back({Device, 125, s.code + k});
+            for (uint32_t k = 299; k != uint32_t(-1); --k)
+                expected.push_back({Device, 125, s.code + k});
+            EXPECT_EQ(sent_frames(), expected);
+        });
 }
 
 }  // namespace
