@@ -1,6 +1,7 @@
 // Numbers typed into the real boxes of the main panel, key by key, and the same
 // numbers entered through the test seam: what the box shows is what is stored and
-// what goes on the wire, and Enter on a box left as it is sends nothing.
+// what goes on the wire, and Enter on a box left as it is sends nothing. A comma is
+// the decimal mark, and an arrow press on a coefficient moves its code by one.
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
