@@ -251,6 +251,25 @@ void user_set_number(control_state &c, double v)
     dispatch_control(c, EVENT_COMMIT, 0, 0);
 }
 
+void user_step_number(control_state &c, int steps)
+{
+    const double v = std::clamp(stepped_number(c.number, c.incr, steps), c.min, c.max);
+    // A step the box can show is taken at the precision shown, as typed text is. A finer
+    // one (a coefficient's code step at eight decimals) keeps the value it steps to, so
+    // each press moves the held value by exactly one increment, whatever the box shows.
+    if (shown_number(c, c.incr) == c.incr) {
+        user_set_number(c, v);
+        return;
+    }
+    if (v == c.number) {
+        sync_widget(c);
+        return;
+    }
+    c.number = v;
+    sync_widget(c);
+    dispatch_control(c, EVENT_COMMIT, 0, 0);
+}
+
 void user_set_text(control_state &c, const std::string &t)
 {
     c.text = t;

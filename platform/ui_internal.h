@@ -185,10 +185,16 @@ void release_widget(control_state &c);         // its panel goes: nothing reache
 QColor colour_of(int rgb);                     // 0xRRGGBB
 QString qs(const std::string &s);
 extern const QColor Dimmed_Text_Colour;        // text of a dimmed control
-// A number as its box or cell shows it, at the control's precision, and the number
-// that text reads: a typed value is taken at the precision shown.
+// Numbers in decimal (ui_numbers.cpp). A number as its box or cell shows it, rounded
+// half away from zero at the control's precision, and the number that text reads: a
+// typed value is taken at the precision shown.
 QString shown_text(const control_state &c, double v);
 double shown_number(const control_state &c, double v);
+// The number typed text stands for at the control's precision; false when the text is
+// no number ("." or "," is the decimal mark, never a group separator).
+bool typed_number(const control_state &c, const QString &text, double &v);
+// v moved by `steps` increments, added as the decimals they are, so that steps never drift.
+double stepped_number(double v, double increment, int steps);
 
 // ---- runtime (ui_core.cpp) ----
 void clear_registry();
@@ -208,6 +214,7 @@ void dispatch_panel(panel_state &p, int event);
 void dispatch_menu(panel_state &p, const menu_entry &item);
 void user_commit(control_state &c);
 void user_set_number(control_state &c, double v);
+void user_step_number(control_state &c, int steps);   // an arrow key, a spin button or the wheel
 void user_set_text(control_state &c, const std::string &t);
 void user_set_on(control_state &c, int on);
 void user_choose_index(control_state &c, int index);

@@ -36,13 +36,6 @@ QString qs(const std::string &s) { return QString::fromStdString(s); }
 // (about 4:1 on the window colour).
 const QColor Dimmed_Text_Colour(0x76, 0x76, 0x76);
 
-QString shown_text(const control_state &c, double v)
-{
-    return QLocale::c().toString(v, 'f', std::clamp(c.precision, 0, 15));
-}
-
-double shown_number(const control_state &c, double v) { return QLocale::c().toDouble(shown_text(c, v)); }
-
 namespace {
 
 class led_widget : public QWidget {
@@ -73,7 +66,7 @@ private:
 
 class numeric_box : public QDoubleSpinBox {
 public:
-    numeric_box(const control_state &c, QWidget *parent) : QDoubleSpinBox(parent), c_(c) {}
+    numeric_box(control_state &c, QWidget *parent) : QDoubleSpinBox(parent), c_(c) {}
 
     QString textFromValue(double v) const override
     {
@@ -84,40 +77,45 @@ public:
     }
     double valueFromText(const QString &text) const override
     {
-        return shown_number(c_, QLocale::c().toDouble(number_text(text)));
+        double v = 0;
+        typed_number(c_, number_text(text), v);
+        return v;
     }
     QValidator::State validate(QString &text, int &) const override
     {
-        const QString t = number_text(text);
-        if (t.isEmpty() || t == "-" || t == "." || t == "-.")
+        // Judged at the precision shown, as the value it stands for is taken. Text that
+        // is no number (yet) may still be typed; entered as it stands it is refused, and
+        // so is a number beyond the control's range: neither is reported, and the control
+        // shows its value again.
+        double v = 0;
+        if (!typed_number(c_, number_text(text), v))
             return QValidator::Intermediate;
-        bool ok = false;
-        // Judged at the precision shown, as the value it stands for is taken.
-        const double v = shown_number(c_, QLocale::c().toDouble(t, &ok));
-        if (!ok && (t.endsWith('e') || t.endsWith('E') || t.endsWith("e-") || t.endsWith("E-")))
-            return QValidator::Intermediate;
-        if (!ok)
-            return QValidator::Invalid;
-        // A number beyond the control's range may still be on its way to one inside it;
-        // entered as it stands, it is not reported and the control shows its value again.
         return v < minimum() || v > maximum() ? QValidator::Intermediate : QValidator::Acceptable;
+    }
+    // Refused text stays refused: the widget's own mending would drop a decimal comma
+    // as a group separator and take ten times the number typed.
+    void fixup(QString &) const override {}
+    void stepBy(int steps) override
+    {
+        // Text typed and not yet entered is entered first, as Enter would; refused, the
+        // control shows its value again and does not step.
+        QString t = text();
+        int at = 0;
+        const bool typed_taken = validate(t, at) == QValidator::Acceptable;
+        interpretText();
+        if (typed_taken)
+            user_step_number(c_, steps);
     }
 
 private:
-    // The number without unit or a leading "+"; the minus sign the panels print
-    // (U+2212) is a minus, also typed on its own before the digits.
+    // The number without unit.
     QString number_text(const QString &text) const
     {
         QString t = text;
-        t.remove(prefix()).remove(suffix());
-        t = t.trimmed();
-        t.replace(QChar(0x2212), '-');
-        if (t.startsWith('+'))
-            t.remove(0, 1);
-        return t;
+        return t.remove(prefix()).remove(suffix());
     }
 
-    const control_state &c_;
+    control_state &c_;
 };
 
 void apply_colours(QWidget *w, const uir::attributes &a)
@@ -631,9 +629,8 @@ struct table_kind : kind_defaults {
         control_state *cp = &c;
         auto *t = static_cast<QTableWidget *>(c.widget);
         QObject::connect(t, &QTableWidget::cellChanged, [cp, t](int row, int column) {
-            bool ok = false;
-            double v = QLocale::c().toDouble(t->item(row, column)->text().trimmed(), &ok);
-            if (!ok) {
+            double v = 0;
+            if (!typed_number(*cp, t->item(row, column)->text(), v)) {
                 sync_widget(*cp);  // not a number: the cell keeps its value
                 return;
             }

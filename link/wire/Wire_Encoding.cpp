@@ -6,14 +6,23 @@
 // anything farther off is a value between two grid points.
 static const double Whole_Step_Tolerance = 1e-9;
 
-double dbWhole_Step_Count(double quotient)
+// A coefficient's quotient runs up to 3.4e9, where doubles lie 5e-7 apart: one on the
+// divisor grid (read out, or moved from a read-out value by whole steps) lands up to
+// about 2e-7 off its step number, and counted toward zero would fall to the step
+// below. A coefficient typed at eight or six decimals lies on the grid or at least
+// 8e-5 of a step away from it (1/11921), so the tolerance moves no typed value.
+static const double Coefficient_Step_Tolerance = 1e-5;
+
+static double dbSteps_Within(double quotient, double tolerance)
 {
     double nearest = std::nearbyint(quotient);
-    if (std::fabs(quotient - nearest) <= Whole_Step_Tolerance) {
+    if (std::fabs(quotient - nearest) <= tolerance) {
         return nearest;
     }
     return std::trunc(quotient);
 }
+
+double dbWhole_Step_Count(double quotient) { return dbSteps_Within(quotient, Whole_Step_Tolerance); }
 
 static int iWire_Encoding_Is_Stepped(Wire_Encoding_Kind kind)
 {
@@ -27,8 +36,12 @@ uint32_t uiWire_Code_Encode(const Wire_Encoding &encoding, double value)
         return value != 0.0 ? Switch_Word_Set : Switch_Word_Clear;
     }
     double quotient = (value + encoding.Offset) / encoding.Scale;
-    double count = iWire_Encoding_Is_Stepped(encoding.Kind) ? dbWhole_Step_Count(quotient)
-                                                             : std::trunc(quotient);
+    double count = std::trunc(quotient);
+    if (iWire_Encoding_Is_Stepped(encoding.Kind)) {
+        count = dbWhole_Step_Count(quotient);
+    } else if (encoding.Kind == Coefficient_Code) {
+        count = dbSteps_Within(quotient, Coefficient_Step_Tolerance);
+    }
     // Below the lowest code (or NaN) is the lowest code, not a wrapped-around one.
     if (!(count >= double(encoding.Code_Min))) {
         return encoding.Code_Min;

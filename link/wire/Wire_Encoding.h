@@ -5,7 +5,9 @@
 // The stepped encodings (0.1 or 0.01 steps) count steps exactly: a value on the
 // step grid gives its own step number even where the double quotient falls a
 // hair short of it (90.3 / 0.1 = 902.999...); a value between two grid points
-// gives the lower one. Every encode keeps its code within the encoding's codes.
+// gives the lower one. A coefficient counts its divisor steps the same way, so that
+// a value read out, or moved from one by whole steps, goes out as its own code.
+// Every encode keeps its code within the encoding's codes.
 #pragma once
 
 #include <cstdint>
@@ -71,7 +73,7 @@ constexpr Wire_Encoding Coefficient_Code_Encoding() { return {Coefficient_Code, 
 // ---- the generic pair ----------------------------------------------------
 // The code of `value`: Switch_Word_Clear for 0 and Switch_Word_Set for any other
 // value; otherwise (value + Offset) / Scale counted toward zero (in whole steps
-// for the stepped encodings) and held within Code_Min to Code_Max.
+// for the stepped encodings and the coefficients) and held within Code_Min to Code_Max.
 uint32_t uiWire_Code_Encode(const Wire_Encoding &encoding, double value);
 // 1 when `code` is one the decoder accepts for this encoding, else 0.
 int iWire_Code_Accepted(const Wire_Encoding &encoding, uint32_t code);

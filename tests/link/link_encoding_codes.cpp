@@ -65,6 +65,8 @@ const Encode_Case encode_cases[] = {
     {"coefficient 0", Coefficient_Code_Encoding(), 0.0, 0x63FFD8F1u},
     {"coefficient 1", Coefficient_Code_Encoding(), 1.0, 0x64FFD88Du},
     {"coefficient +100 one below the cap", Coefficient_Code_Encoding(), 100.0, 0xC7FFB1E2u},
+    // 20000 divisor steps above -100 exactly; (100 + c) / 5.9605e-08 is a hair short of it.
+    {"coefficient on the divisor grid", Coefficient_Code_Encoding(), -99.9988079, 20000},
     {"coefficient above 100", Coefficient_Code_Encoding(), 150.0, 0xC7FFB1E3u},
     {"gate threshold -20", Shifted_dB_Code_Encoding(135, 115), -20.0, 115},
     {"gate threshold -21", Shifted_dB_Code_Encoding(135, 115), -21.0, 114},
@@ -181,6 +183,19 @@ TEST(WireEncode, SteppedGridValuesGiveTheirOwnStep)
                 ASSERT_EQ(uiWire_Code_Encode(g.encoding, halfway), code) << g.what << " " << halfway;
             }
         }
+    }
+}
+
+// A coefficient read out of a processor goes out again as its own code, and one
+// divisor step above it as the next; counted toward zero in doubles, some would fall
+// to the code below.
+TEST(WireEncode, ACoefficientReadOutGoesBackAsItsOwnCode)
+{
+    const Wire_Encoding e = Coefficient_Code_Encoding();
+    for (uint32_t code = 0; code < Coefficient_Code_Max - 1; code += 4099) {
+        const double value = dbWire_Code_Decode(e, code);
+        ASSERT_EQ(uiWire_Code_Encode(e, value), code) << value;
+        ASSERT_EQ(uiWire_Code_Encode(e, value + 5.9605e-08), code + 1) << value;
     }
 }
 

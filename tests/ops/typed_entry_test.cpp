@@ -1,9 +1,13 @@
 // Numbers typed into the real boxes of the main panel, key by key, and the same
 // numbers entered through the test seam: what the box shows is what is stored and
-// what goes on the wire, and Enter on a box left as it is sends nothing.
+// what goes on the wire, and Enter on a box left as it is sends nothing. A comma is
+// the decimal mark, and an arrow press on a coefficient moves its code by one.
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QtTest/QTest>
 
 #include <cstdlib>
@@ -11,6 +15,7 @@
 #include <vector>
 
 #include "EQ_Band_Editor.h"
+#include "Wire_Encoding.h"
 #include "ops_fixture.h"
 
 namespace {
@@ -35,6 +40,27 @@ void type_keys(int control, const char *keys)
 }
 
 void press_enter(int control) { QTest::keyClick(box(control), Qt::Key_Return); }
+
+QTableWidget *table(int control)
+{
+    return static_cast<QTableWidget *>(uitest::control(System_Main_Panel_Handle, control).widget);
+}
+
+// Into the cell's editor, key by key, and Enter, as a user edits a table cell.
+void type_into_cell(int control, int row, const char *keys)
+{
+    QTableWidget *t = table(control);
+    t->setCurrentCell(row, 0);
+    t->editItem(t->item(row, 0));
+    auto *editor = t->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr) << "no cell editor opened";
+    editor->selectAll();
+    QTest::keyClicks(editor, keys);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view takes the editor's text and closes it from its event queue.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 double held(int control)
 {
@@ -72,8 +98,8 @@ const Typed_Case typed_cases[] = {
      [] { return Volume_Mute_Delay_Parameter_Table[Device].Delay_Val; }, 10, 13, 12.7},
     {"knee (0 decimals)", [] { return int(Knee_Numeric); }, "4.9", "5", 5,
      [] { return Compressor_Noise_Parameter_Table[Device].Knee_Val; }, 18, 5, 4.9},
-    {"input volume (1 decimal)", [] { return int(Input_Volume_Numeric); }, "-20.15", "-20.1 dB", -20.1,
-     [] { return Volume_Mute_Delay_Parameter_Table[Device].Input_Volume_dB_Val; }, 2, 699, -20.15},
+    {"input volume (1 decimal)", [] { return int(Input_Volume_Numeric); }, "-20.15", "-20.2 dB", -20.2,
+     [] { return Volume_Mute_Delay_Parameter_Table[Device].Input_Volume_dB_Val; }, 2, 698, -20.15},
     {"compressor ratio (2 decimals)", [] { return int(Compressor_Ratio_Numeric); }, "2.345", "2.35 :1", 2.35,
      [] { return Compressor_Noise_Parameter_Table[Device].Compressor_Ratio_Val; }, 17, 235, 2.345},
     {"band 1 frequency (tenths, whole Hz sent)",
@@ -119,7 +145,10 @@ TEST(TypedEntry, TheBoxShowsWhatIsStoredAndSentAndEnterAgainSendsNothing)
                 EXPECT_EQ(box(control)->text().toStdString(), c.shown);
                 EXPECT_EQ(held(control), c.value);
                 EXPECT_EQ(c.stored(), c.value);
-                EXPECT_EQ(sent_frames(), (std::vector<Set_Frame>{{Device, c.id, c.code}}));
+                // The frame carries the code of the value stored, which for a frequency is
+                // its whole hertz (440.7 Hz goes out as 440): coarser than the box by design.
+                EXPECT_EQ(sent_frames(), (std::vector<Set_Frame>{{Device, c.id, c.code}}))
+                    << "the code of the stored value (whole hertz for a frequency)";
 
                 press_enter(control);
                 EXPECT_TRUE(sent_frames().empty()) << "Enter on the unchanged box";
@@ -144,11 +173,17 @@ TEST(TypedEntry, AFinerValueAtTheEndOfTheRangeIsJudgedAsTheBoxShowsIt)
     } cases[] = {
         {"volume just above +12", Input_Volume_Numeric, "12.04", "12.0 dB", {{Device, 2, 1020}}},
         {"volume rounding past +12", Input_Volume_Numeric, "12.06", "12.0 dB", {}},
+        // Rounded as the decimals typed, half away from zero: 12.1 and -90.1, both out,
+        // where rounding their binary neighbours would take -90.05 as -90.0.
+        {"volume 12.05", Input_Volume_Numeric, "12.05", "12.0 dB", {}},
+        {"volume -90.05", Input_Volume_Numeric, "-90.05", "12.0 dB", {}},
         {"volume just below -90", Input_Volume_Numeric, "-90.04", "-90.0 dB", {{Device, 2, 0}}},
         {"volume rounding past -90", Input_Volume_Numeric, "-90.06", "-90.0 dB", {}},
         {"delay just above 100", Delay_Numeric, "100.4", "100 ms", {{Device, 10, 100}}},
         {"delay rounding past 100", Delay_Numeric, "100.6", "100 ms", {}},
         {"delay just below 0", Delay_Numeric, "-0.4", "0 ms", {{Device, 10, 0}}},
+        // Rounded as the decimals typed, half away from zero: 12.1 and -90.1, both out,
+        // where rounding their binary neighbours would take -90.05 as -90.0.
     };
     for (const auto &way : ways)
         on_device([&] {
@@ -190,6 +225,130 @@ TEST(TypedEntry, ACoefficientCellTakesTheValueItShows)
         // Sent once: the second entry reads as the cell already did.
         EXPECT_EQ(sent_frames(), (std::vector<Set_Frame>{{Device, 204, 0x641F73C5u}}));
     });
+}
+
+}  // namespace
+
+namespace {
+
+// Typed key by key: a comma is the decimal mark, the box shows a point, and no box or
+// cell reads a group separator ("20,000" is 20 Hz, not 20000). Text with two marks
+// or any other character is refused: the box shows what it showed before.
+TEST(TypedEntry, ACommaIsTheDecimalMarkAndNothingElseIsTaken)
+{
+    const int freq = EQ_Band_Control_Table[0].EQ_Parametric_Freq_Control;
+    const struct {
+        const char *box;
+        int control;
+        const char *keys;
+        const char *shown;   // nullptr: what it showed before
+        std::vector<Set_Frame> sent;
+    } cases[] = {
+        {"input volume", Input_Volume_Numeric, "-1,5", "-1.5 dB", {{Device, 2, 885}}},
+        {"input volume, rounded as typed", Input_Volume_Numeric, "-20,15", "-20.2 dB", {{Device, 2, 698}}},
+        {"input volume 12,05 rounds past +12", Input_Volume_Numeric, "12,05", nullptr, {}},
+        {"delay", Delay_Numeric, "1,5", "2 ms", {{Device, 10, 2}}},
+        {"knee", Knee_Numeric, "4,5", "5", {{Device, 18, 5}}},
+        {"band frequency below its range", freq, "12,5", nullptr, {}},
+        {"band frequency", freq, "1000,5", "1000.5 Hz", {{Device, 28, 1000}}},
+        {"band frequency 20,000", freq, "20,000", "20.0 Hz", {{Device, 28, 20}}},
+        {"two commas", Input_Volume_Numeric, "1,2,5", nullptr, {}},
+        {"a point and a comma", Input_Volume_Numeric, "1.2,5", nullptr, {}},
+        {"a letter", Input_Volume_Numeric, "1,5x", nullptr, {}},
+        {"a space", Input_Volume_Numeric, "1 5", nullptr, {}},
+        {"an apostrophe", Delay_Numeric, "1'5", nullptr, {}},
+        {"a mark alone", Delay_Numeric, ",", nullptr, {}},
+    };
+    on_device([&] {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.box) + " typed " + c.keys);
+            const std::string before = box(c.control)->text().toStdString();
+            type_keys(c.control, c.keys);
+            EXPECT_EQ(box(c.control)->text().toStdString(), c.shown ? c.shown : before);
+            EXPECT_EQ(sent_frames(), c.sent);
+        }
+    });
+}
+
+TEST(TypedEntry, ACoefficientCellTakesACommaAndRefusesTwoMarks)
+{
+    on_device([] {
+        const int fir = EQ_Band_Control_Table[2].FIR_Coefficient_Table;
+        const struct {
+            const char *keys;
+            const char *shown;
+            double stored;
+            std::vector<Set_Frame> sent;
+        } cases[] = {
+            // (100 + 0.5) / 5.9605e-08 = 1686100159.38
+            {"0,5", "0.500000", 0.5, {{Device, 204, 1686100159u}}},
+            {"0,25,1", "0.500000", 0.5, {}},
+            {"-0,0000005", "-0.000001", -0.000001, {{Device, 204, 1677711584u}}},
+            {"1,5e", "-0.000001", -0.000001, {}},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.keys);
+            type_into_cell(fir, 0, c.keys);
+            EXPECT_EQ(table(fir)->item(0, 0)->text().toStdString(), c.shown);
+            EXPECT_EQ(EQ3_Filter_Parameter_Table[Device].FIR_Table_Coef_1_Val, c.stored);
+            EXPECT_EQ(sent_frames(), c.sent);
+        }
+    });
+}
+
+// Each arrow press moves a coefficient by one step of its code (5.9605e-08 at eight
+// decimals shown), from the factory value, from one read out of a processor and from
+// the bottom of the range; the same number of presses down comes back to the start,
+// exactly where it started from a decimal (a read-out value has more digits than a
+// double holds, and comes back to within a few units of its last place).
+TEST(TypedEntry, EachArrowPressOnACoefficientMovesItsCodeByOne)
+{
+    const Wire_Encoding coefficient = Coefficient_Code_Encoding();
+    const uint32_t read_out = 0x64FFD88Du + 12345;
+    const struct {
+        const char *start;
+        std::function<void()> put;
+        double value;
+        uint32_t code;
+        const char *after;   // the box after 300 presses up
+        bool put_as_decimal;
+    } starts[] = {
+        {"factory 1", [] {}, 1.0, 0x64FFD88Du, "1.00001788", true},
+        {"read out",
+         [&] {
+             EQ2_Filter_Parameter_Table[Device].IIR_B0_Val = dbWire_Code_Decode(coefficient, read_out);
+             EQ2_Filter_Parameter_Table[Device].IIR_B0_Code = read_out;
+             make_current(Device);
+         },
+         dbWire_Code_Decode(coefficient, read_out), read_out, "1.00075368", false},
+        {"typed -100", [] { type_keys(EQ_Band_Control_Table[1].EQ_IIR_B0_Control, "-100"); }, -100.0, 0,
+         "-99.99998212", true},
+    };
+    for (const auto &s : starts)
+        on_device([&] {
+            SCOPED_TRACE(s.start);
+            const int b0 = EQ_Band_Control_Table[1].EQ_IIR_B0_Control;
+            s.put();
+            sent_frames();
+            ASSERT_EQ(held(b0), s.value);
+            box(b0)->setFocus();
+            for (int i = 0; i < 300; ++i)
+                QTest::keyClick(box(b0), Qt::Key_Up);
+            EXPECT_EQ(box(b0)->text().toStdString(), s.after);
+            for (int i = 0; i < 300; ++i)
+                QTest::keyClick(box(b0), Qt::Key_Down);
+            if (s.put_as_decimal)
+                EXPECT_EQ(held(b0), s.value) << "300 steps up and 300 down come back exactly";
+            else
+                EXPECT_NEAR(held(b0), s.value, 1e-14);
+
+            std::vector<Set_Frame> expected;
+            for (uint32_t k = 1; k <= 300; ++k)
+                expected.push_back({Device, 125, s.code + k});
+            for (uint32_t k = 299; k != uint32_t(-1); --k)
+                expected.push_back({Device, 125, s.code + k});
+            EXPECT_EQ(sent_frames(), expected);
+        });
 }
 
 }  // namespace

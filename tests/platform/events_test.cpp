@@ -236,6 +236,19 @@ TEST_F(test_panel, RealWidgetsRaiseTheSameEvents)
          [&](int p) { return control(p, Meter).number == 0 && shown_text(widget(Meter)) == "0"; }},
         {"spin box typed with a printed minus", [&](auto &, int) { return type_into(widget(Gain), "\u22126"); },
          {{0, Gain, EVENT_COMMIT, 0, 0}}, [](int p) { return control(p, Gain).number == -6; }},
+        {"spin box arrow step", [&](auto &, int) { QTest::keyClick(widget(Gain), Qt::Key_Up); return true; },
+         {{0, Gain, EVENT_COMMIT, 0, 0}}, [](int p) { return control(p, Gain).number == -5.5; }},
+        // A step finer than the box shows moves the value held by exactly one increment
+        // each press; taken at the precision shown, it would not move at all.
+        {"spin box step finer than it shows",
+         [&](auto &, int p) {
+             SetCtrlAttribute(p, Gain, ATTR_INCR_VALUE, 0.05);
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(widget(Gain), Qt::Key_Up);
+             return true;
+         },
+         {{0, Gain, EVENT_COMMIT, 0, 0}, {0, Gain, EVENT_COMMIT, 0, 0}, {0, Gain, EVENT_COMMIT, 0, 0}},
+         [&](int p) { return control(p, Gain).number == -5.35 && shown_text(widget(Gain)) == "-5.4"; }},
         {"combo box choice", [&](auto &, int) { emit static_cast<QComboBox *>(widget(Kind))->activated(0); return true; },
          {{0, Kind, EVENT_COMMIT, 0, 0}}, [](int p) { return control(p, Kind).index == 0; }},
         {"list row", [&](auto &, int) { static_cast<QListWidget *>(widget(Ports))->setCurrentRow(1); return true; },
