@@ -122,8 +122,10 @@ static void voidSearch_Next_Address_Process(uint32_t address)
         voidSearch_Finish_Process();
 }
 
+// Only the second asking waits for a quiet line: the first of each id leaves at once.
 static void voidSearch_Resend_Process(void)
 {
+    voidRS485_Line_Quiet_Wait_Process();
     voidSearch_Query_Process(Current_Device_Index, Queried_Parameter_Id, Query_Retry_Count + 1);
 }
 

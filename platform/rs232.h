@@ -37,6 +37,12 @@ int ComWrt(int portNumber, const char *buffer, int count);
 // Bytes read: fewer than count when the rest did not come within the read time-out (1 s).
 int ComRd(int portNumber, char *buffer, int count);
 int FlushInQ(int portNumber);
+// FlushInQ once the line has fallen quiet: waits until no byte has come for quietSeconds
+// (a line quiet since before the call does not wait), dropping what comes meanwhile, but
+// no longer than timeoutSeconds. 1 when the line fell quiet, 0 when bytes still came at
+// the time-out (the queue is emptied all the same). A memory port has no line: it is
+// quiet at once.
+int FlushInQWhenQuiet(int portNumber, double quietSeconds, double timeoutSeconds);
 // Discards what still waits to be sent. On a pseudo-terminal every byte taken has
 // already gone to the peer, so nothing is discarded.
 int FlushOutQ(int portNumber);

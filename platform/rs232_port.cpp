@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <poll.h>
@@ -96,6 +97,7 @@ struct Port {
     bool virtual_line = false;
     std::chrono::nanoseconds byte_time{};
     steady::time_point line_free_at{};
+    steady::time_point last_byte_at{};   // when bytes last came from the driver
     // The rest of a taken write that the driver has not taken yet; it goes before
     // anything else. stalled: the driver took nothing within the wait, so writes no
     // longer wait for it until it moves again.
@@ -180,6 +182,7 @@ void close_port(Port &p)
     p.tail.clear();
     p.stalled = false;
     p.driver_room = -1;
+    p.last_byte_at = {};
     p.open = false;
     p.memory = false;
     p.device.clear();
@@ -221,6 +224,7 @@ bool pull(Port &p)
         const ssize_t n = ::read(p.fd, chunk, std::min(sizeof chunk, p.in.room()));
         if (n > 0) {
             p.in.push(chunk, static_cast<std::size_t>(n));
+            p.last_byte_at = steady::now();
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -237,6 +241,50 @@ bool pull(Port &p)
     if (p.notifier)
         p.notifier->setEnabled(p.in.room() > 0);
     return true;
+}
+
+// Reads and drops what the driver holds. False when the port vanished.
+bool discard_incoming(Port &p)
+{
+    unsigned char chunk[256];
+    for (;;) {
+        const ssize_t n = ::read(p.fd, chunk, sizeof chunk);
+        if (n > 0) {
+            p.last_byte_at = steady::now();
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        if (n == 0 && !hung_up(p))
+            return true;
+        vanish(p);
+        return false;
+    }
+}
+
+// Waits, dropping what comes, until no byte has come for quiet_time or the deadline
+// has passed. 1 quiet, 0 still busy, < 0 the port vanished.
+int wait_for_quiet(Port &p, steady::duration quiet_time, steady::time_point deadline)
+{
+    for (;;) {
+        // Bytes still in the driver came after the last look: they count as just come.
+        if (!discard_incoming(p))
+            return RS232_ERROR_IO;
+        const steady::time_point now = steady::now();
+        const steady::time_point quiet_at = p.last_byte_at + quiet_time;
+        if (now >= quiet_at)
+            return 1;
+        if (now >= deadline)
+            return 0;
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(std::min(quiet_at, deadline) - now);
+        const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000),
+                            static_cast<long>(left.count() % 1'000'000'000)};
+        pollfd pfd{p.fd, POLLIN, 0};
+        if (::ppoll(&pfd, 1, &wait, nullptr) < 0 && errno != EINTR)
+            return RS232_ERROR_IO;
+    }
 }
 
 void deliver(int n);
@@ -776,6 +824,25 @@ int FlushInQ(int portNumber)
             p->notifier->setEnabled(true);
     }
     return 0;
+}
+
+int FlushInQWhenQuiet(int portNumber, double quietSeconds, double timeoutSeconds)
+{
+    Port *p = nullptr;
+    if (const int status = open_port_of(portNumber, p))
+        return status;
+    int quiet = 1;
+    if (!p->memory) {
+        const auto seconds = [](double s) {
+            return std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(std::max(0.0, s)));
+        };
+        quiet = wait_for_quiet(*p, seconds(quietSeconds), steady::now() + seconds(timeoutSeconds));
+        if (quiet < 0)
+            return quiet;
+    }
+    if (const int status = FlushInQ(portNumber))
+        return status;
+    return quiet;
 }
 
 int FlushOutQ(int portNumber)

@@ -341,7 +341,7 @@ void timer_tick(control_state &c)
 
 double timer_clock()
 {
-    if (seam().active)
+    if (seam().active && !seam().real_timers)
         return seam().now;
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -352,8 +352,9 @@ void timer_schedule(control_state &c)
     if (!c.qtimer)
         return;
     c.qtimer->stop();
-    // Under the test seam time is virtual: ticks come from advancing it.
-    if (!c.enabled || seam().active)
+    // Under the test seam time is virtual, unless a test asks for the real clock: ticks
+    // come from advancing it.
+    if (!c.enabled || (seam().active && !seam().real_timers))
         return;
     double wait = std::max(0.0, c.due - timer_clock());
     c.qtimer->start(static_cast<int>(std::lround(wait * 1000)));

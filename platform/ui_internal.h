@@ -250,6 +250,7 @@ struct seam_state {
     bool record_events = true;
     int screen_width = 1920, screen_height = 1080;
     double now = 0;                 // virtual time for timers
+    bool real_timers = false;       // timers tick on the real clock, from the event loop
     std::vector<event_record> events;
     std::vector<message_record> messages;
     std::vector<double> delays;

@@ -313,6 +313,7 @@ void set_screen(int width, int height)
 }
 
 void set_delay_sleeps(bool sleeps) { seam().delay_sleeps = sleeps; }
+void set_real_timers(bool real) { seam().real_timers = real; }
 void set_record_events(bool on) { seam().record_events = on; }
 void set_run_hook(std::function<void()> hook) { seam().run_hook = std::move(hook); }
 void set_pause_hook(std::function<void(double)> hook) { seam().pause_hook = std::move(hook); }

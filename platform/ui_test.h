@@ -14,7 +14,8 @@
 // longer than a frame, runs the pause hook and does not sleep (set_delay_sleeps(true)
 // to sleep as well);
 // GetScreenSize answers the session's screen; timers tick only when advance() moves the
-// session's clock past their due time; SetWaitCursor calls are recorded.
+// session's clock past their due time (set_real_timers(true): on the real clock, from the
+// event loop, as without the seam); SetWaitCursor calls are recorded.
 #pragma once
 
 #include <functional>
@@ -83,6 +84,9 @@ void clear_records();   // events, messages, delays, wait-cursor calls
 // ---- settings ----
 void set_screen(int width, int height);
 void set_delay_sleeps(bool sleeps);
+// Timers already enabled keep their due time on the clock they were set by: switch
+// before they are started.
+void set_real_timers(bool real);
 void set_record_events(bool on);
 // RunUserInterface calls this in place of the event loop, then returns.
 void set_run_hook(std::function<void()> hook);

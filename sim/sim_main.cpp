@@ -41,7 +41,8 @@ void usage()
                  "                   spoil answers of one processor; KIND is no-answer,\n"
                  "                   malformed, short (19 bytes), out-of-range, stray[=N]\n"
                  "                   (N bytes of noise before the answer, default 3) or\n"
-                 "                   stray-inside[=N] (N bytes in its middle, default 1);\n"
+                 "                   stray-inside[=N] (N bytes in its middle, default 1),\n"
+                 "                   N 1 to 100000;\n"
                  "                   ID -1 (default) any id, TIMES -1 (default) every answer\n"
                  "  --silent-after ADDRESS:N  the processor stops answering after N answers\n"
                  "  --verbose        print every frame received\n");
@@ -97,8 +98,9 @@ std::vector<std::string> split(const std::string &text, char at)
 }
 
 constexpr int max_address = vx46r::sim::max_address;
-// A queue's worth of noise at most.
-constexpr int max_noise_bytes = 512;
+// Bursts far longer than the reply interval, but not a line that is never quiet:
+// 100000 bytes are 8.7 s at 115200 baud.
+constexpr int max_noise_bytes = 100000;
 
 // "3:no-answer:300:1"
 Planned_Fault parse_fault(const std::string &text)

@@ -133,6 +133,12 @@ void voidRS485_Ctrl_Parameter_Call_CMD_Generate_and_Send_Process(uint32_t addres
     SetCtrlAttribute(Device_Connect_Panel_Handle, Device_Serach_Connect_Timer, ATTR_ENABLED, 1);
 }
 
+void voidRS485_Line_Quiet_Wait_Process(void)
+{
+    // Still busy at the limit: the query is asked all the same, as it always was.
+    FlushInQWhenQuiet(RS485_Com_Port_Number, RS485_Line_Quiet_Seconds, RS485_Line_Quiet_Wait_Limit_Seconds);
+}
+
 void voidRS485_Com_Port_Open_Process(void)
 {
     CloseCom(RS485_Com_Port_Number);

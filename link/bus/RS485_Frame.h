@@ -54,6 +54,14 @@ enum {
     RS485_Out_Queue_Poll_Limit = 100,   // 1.5 s; a 512-byte queue drains in 45 ms at 115200 baud
     RS485_Write_Attempt_Limit = 5,
 };
+// The line is quiet once no byte has come for 20 ms, longer than a USB adapter holds
+// received bytes back (up to 16 ms) and some 230 byte times at 115200 baud. A query
+// asked again waits for that at most 0.25 s, so a burst that ends up to 0.23 s after
+// the reply timer's tick (2000 bytes are 174 ms at 115200 baud) still ends before the
+// re-send; a line that never falls quiet costs each re-send the whole wait, and the
+// search goes on.
+static const double RS485_Line_Quiet_Seconds = 0.020;
+static const double RS485_Line_Quiet_Wait_Limit_Seconds = 0.25;
 
 // Set sender: one parameter value to one processor, no answer awaited. Ignores
 // an address outside 1..32 and an id outside 1..665. Waits for the output queue
@@ -69,6 +77,12 @@ void voidRS485_Ctrl_Parameter_Pass_CMD_Generate_and_Send_Process(uint32_t addres
 // outside 1..32 and an id above 665. The timer is restarted even when the write
 // fails, so a lost query is counted like a missing answer.
 void voidRS485_Ctrl_Parameter_Call_CMD_Generate_and_Send_Process(uint32_t address, uint32_t id);
+
+// Before a query is asked again: waits (bounded, see above) until the line has fallen
+// quiet and empties the input queue. What is still on the line when the reply timer
+// ticks (the rest of a long burst, the late answer behind it) would otherwise come
+// after the re-send's flush and shift the 20-byte reads of its answer.
+void voidRS485_Line_Quiet_Wait_Process(void);
 
 // Closes and reopens port RS485_Com_Port_Number (115200 8N1, 512-byte queues)
 // and installs the receive callback, only once RS485_Search_Next_Step_Hook is set;

@@ -3,7 +3,8 @@
 // Serach/Connect pressed through the test seam. Answers come for real through the
 // serial layer's receive callback; the reply timer ticks only when the seam's
 // virtual clock is moved, which the driver does exactly when the search can go on
-// in no other way (a query outstanding that no answer will meet).
+// in no other way (a query outstanding that no answer will meet); or, where the
+// moment of a tick against the bytes on the line is the point, on the real clock.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -100,7 +101,10 @@ protected:
     // The test's body runs with the main window shown, as right after start-up.
     void in_application(const std::function<void()> &body)
     {
-        const application_run run = run_application(body);
+        const application_run run = run_application([&] {
+            uitest::set_real_timers(real_timer);
+            body();
+        });
         EXPECT_TRUE(run.body_ran);
     }
 
@@ -224,6 +228,10 @@ protected:
     // panel as the user sees it while the search waits for that tick.
     void run_search(const std::function<void(const Tick &)> &at_tick = {}, int tick_limit = 400)
     {
+        if (real_timer) {
+            run_search_on_the_real_timer();
+            return;
+        }
         for (;;) {
             const bool moved = serial::process_events_until([&] { return finished() || waiting_for_tick(); }, 10000);
             ASSERT_TRUE(moved) << "the search stalled in state " << Search_Flow_State << " at id "
@@ -238,6 +246,28 @@ protected:
             last_tick = std::chrono::steady_clock::now();
             uitest::advance(interval());
         }
+    }
+
+    // The reply timer ticks when its interval has run out, whatever is on the line. Once
+    // the last processor is read out, the empty addresses after it go by quickly.
+    void run_search_on_the_real_timer(int timeout_ms = 60000)
+    {
+        const int last = processors.empty() ? 0 : *std::max_element(processors.begin(), processors.end());
+        const double reply_interval = interval();
+        bool hurried = false;
+        const bool ended = serial::process_events_until(
+            [&] {
+                if (!hurried && Search_Flow_State > 2u * uint32_t(last)) {
+                    hurried = true;
+                    SetCtrlAttribute(connect(), Device_Serach_Connect_Timer, ATTR_INTERVAL, 0.001);
+                }
+                return finished();
+            },
+            timeout_ms);
+        if (hurried)
+            SetCtrlAttribute(connect(), Device_Serach_Connect_Timer, ATTR_INTERVAL, reply_interval);
+        ASSERT_TRUE(ended) << "the search did not end: state " << Search_Flow_State << " at id "
+                           << Queried_Parameter_Id;
     }
 
     void search(const std::function<void(const Tick &)> &at_tick = {})
@@ -276,6 +306,8 @@ protected:
 
     // A line paced like 115200 baud, which hands bytes over as they come; set before SetUp.
     bool paced_line = false;
+    // The reply timer on the real clock instead of the driver's virtual one.
+    bool real_timer = false;
     std::chrono::steady_clock::time_point last_tick;
     temp_dir root;
     std::unique_ptr<sim::Bus> bus;

@@ -4,9 +4,14 @@
 
 #include "Response_Curves.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vx46r;
@@ -325,6 +330,7 @@ struct Line_Fault {
     const char *name;
     sim::Fault_Kind kind;
     std::size_t noise;   // bytes of noise, for the stray kinds
+    bool outlasts_interval = false;   // the answer is not in when the reply timer ticks
 };
 
 const Line_Fault line_faults[] = {
@@ -344,45 +350,146 @@ void PrintTo(const Line_Fault &fault, std::ostream *out)
 class Paced_Search_Test : public Search_Test, public ::testing::WithParamInterface<Line_Fault> {
 protected:
     Paced_Search_Test() { paced_line = true; }
+
+    static constexpr int spoiled = 3, spoiled_id = 300;
+    static constexpr const char *names[] = {"", "Stage", "", "Balcony", "", "Foyer"};
+
+    // Processors at 1, 3 and 5, each with codes of its own; one answer of 3 spoiled.
+    void add_processors_and_spoil(sim::Fault_Kind kind, std::size_t noise)
+    {
+        for (int a : {1, 3, 5}) {
+            add(a, names[a]);
+            give_own_codes(*bus, a);
+        }
+        sim::Fault fault;
+        fault.kind = kind;
+        fault.corruption = sim::Corruption::short_frame;   // the malformed kind: 19 bytes
+        fault.bytes = sim::noise_bytes(noise);
+        fault.id = spoiled_id;
+        fault.times = 1;
+        bus->inject(spoiled, fault);
+    }
+
+    // The search with the fault of the case: each processor online under its name with
+    // every value as it holds it, and its queries as check_asked expects them.
+    void search_expecting_every_processor_whole(const std::function<void(int address)> &check_asked)
+    {
+        add_processors_and_spoil(GetParam().kind, GetParam().noise);
+        in_application([&] {
+            search();
+            for (int a : {1, 3, 5}) {
+                SCOPED_TRACE(names[a]);
+                const std::string label = std::string(names[a]) + " :: " + std::to_string(a) + "#";
+                expect_device(uint32_t(a), true, "VX46R", names[a], label.c_str());
+                const std::vector<uint32_t> wrong = ids_read_wrong(*bus, a);
+                EXPECT_TRUE(wrong.empty()) << wrong.size() << " ids differ, the first " << wrong.front();
+                check_asked(a);
+            }
+            EXPECT_EQ(line(1), "Device Search/Connect is Complete!");
+        });
+    }
 };
 
 TEST_P(Paced_Search_Test, NoiseOnceOnTheLineLosesNoProcessorAndNoValue)
 {
-    const int spoiled = 3, spoiled_id = 300;
-    const char *names[] = {"", "Stage", "", "Balcony", "", "Foyer"};
-    for (int a : {1, 3, 5}) {
-        add(a, names[a]);
-        give_own_codes(*bus, a);
-    }
-    sim::Fault fault;
-    fault.kind = GetParam().kind;
-    fault.corruption = sim::Corruption::short_frame;   // the malformed kind: 19 bytes
-    fault.bytes = sim::noise_bytes(GetParam().noise);
-    fault.id = spoiled_id;
-    fault.times = 1;
-    bus->inject(spoiled, fault);
-    in_application([&] {
-        search();
-        for (int a : {1, 3, 5}) {
-            SCOPED_TRACE(names[a]);
-            const std::string label = std::string(names[a]) + " :: " + std::to_string(a) + "#";
-            expect_device(uint32_t(a), true, "VX46R", names[a], label.c_str());
-            const std::vector<uint32_t> wrong = ids_read_wrong(*bus, a);
-            EXPECT_TRUE(wrong.empty()) << wrong.size() << " ids differ, the first " << wrong.front();
-            // Every id once, in order; the spoiled one at most once more.
-            std::vector<int> expected;
-            for (int id = 0; id <= 662; ++id) {
+    search_expecting_every_processor_whole([&](int a) {
+        // Every id once, in order; the spoiled one at most once more.
+        std::vector<int> expected;
+        for (int id = 0; id <= 662; ++id) {
+            expected.push_back(id);
+            if (a == spoiled && id == spoiled_id && queried_ids(a).size() > 663)
                 expected.push_back(id);
-                if (a == spoiled && id == spoiled_id && queried_ids(a).size() > 663)
-                    expected.push_back(id);
-            }
-            EXPECT_EQ(queried_ids(a), expected);
         }
-        EXPECT_EQ(line(1), "Device Search/Connect is Complete!");
+        EXPECT_EQ(queried_ids(a), expected);
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(Line_Faults, Paced_Search_Test, ::testing::ValuesIn(line_faults),
                          [](const ::testing::TestParamInfo<Line_Fault> &info) { return std::string(info.param.name); });
+
+// A burst longer than the reply interval is still on the line when the timer ticks:
+// the answer it holds back, and the rest of the burst, must not shift the answer to
+// the re-send. Here the timer ticks on the real clock, as it does for the user.
+const Line_Fault bursts[] = {
+    {"ThreeHundredBytesBeforeTheAnswer", sim::Fault_Kind::stray_bytes, 300},     // 26 ms, within the interval
+    {"SixHundredBytesBeforeTheAnswer", sim::Fault_Kind::stray_bytes, 600, true},      // 52 ms
+    {"TwoThousandBytesBeforeTheAnswer", sim::Fault_Kind::stray_bytes, 2000, true},    // 174 ms
+    {"SixHundredBytesInsideTheAnswer", sim::Fault_Kind::stray_inside, 600, true},     // the answer on the line at the tick
+};
+
+class Burst_Search_Test : public Paced_Search_Test {
+protected:
+    Burst_Search_Test() { real_timer = true; }
+};
+
+// The ids asked of one processor, in order, each once or twice; what is wrong otherwise.
+std::string asked_in_order_at_most_twice(const std::vector<int> &asked)
+{
+    int id = 0, times = 0;
+    for (int a : asked) {
+        if (a == id && times < 2) {
+            ++times;
+        } else if (a == id + 1 && times > 0) {
+            id = a;
+            times = 1;
+        } else {
+            return "id " + std::to_string(a) + " asked after id " + std::to_string(id) + " (asked " +
+                   std::to_string(times) + " times)";
+        }
+    }
+    return id == 662 ? "" : "the last id asked is " + std::to_string(id);
+}
+
+TEST_P(Burst_Search_Test, ABurstCostsTheQueryItsReSendAtMost)
+{
+    search_expecting_every_processor_whole([&](int a) {
+        const std::vector<int> asked = queried_ids(a);
+        // A tick the loaded machine brings early may cost any id its re-send; none is asked three times.
+        EXPECT_EQ(asked_in_order_at_most_twice(asked), "");
+        if (a == spoiled && GetParam().outlasts_interval) {
+            EXPECT_EQ(std::count(asked.begin(), asked.end(), spoiled_id), 2) << "the tick came after the burst";
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Line_Faults, Burst_Search_Test, ::testing::ValuesIn(bursts),
+                         [](const ::testing::TestParamInfo<Line_Fault> &info) { return std::string(info.param.name); });
+
+class Noisy_Line_Search_Test : public Search_Test {
+protected:
+    Noisy_Line_Search_Test()
+    {
+        paced_line = true;
+        real_timer = true;
+    }
+};
+
+// Noise that never stops: each re-send waits for a quiet line only as long as its
+// limit, and the search goes on to its end, every address asked twice.
+TEST_F(Noisy_Line_Search_Test, ALineThatNeverFallsQuietStillEndsTheSearch)
+{
+    std::atomic<bool> stop{false};
+    std::thread noise([&] {
+        while (!stop) {
+            bus->send_unasked(sim::noise_bytes(200));
+            // Far shorter than the quiet the re-send waits for; lets the bus take the queries.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    in_application([&] {
+        search();
+        stop = true;
+        noise.join();
+        std::vector<std::pair<int, int>> twice;
+        for (int a = 1; a <= 32; ++a)
+            twice.insert(twice.end(), {{a, 0}, {a, 0}});
+        EXPECT_EQ(queries(), twice);
+        EXPECT_EQ(line(1), "Device Search/Connect is Complete!");
+        EXPECT_EQ(progress(), 100);
+    });
+    stop = true;
+    if (noise.joinable())
+        noise.join();
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 // line that goes dead under it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -469,6 +470,86 @@ TEST(Serial_Virtual_Line, AFrameCutByAFullDriverIsFinishedBeforeAnythingElse)
         << "the rest of the frame goes by itself";
     EXPECT_EQ(ComWrt(port, reinterpret_cast<const char *>(second.data()), 20), 20);
     EXPECT_EQ(peer.read_all(), second);
+    CloseCom(port);
+}
+
+// A peer that sends a byte every millisecond until told to stop, from its own thread.
+struct Chattering_Peer {
+    vx46r::testing::pty_peer &peer;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+    explicit Chattering_Peer(vx46r::testing::pty_peer &p) : peer(p)
+    {
+        thread = std::thread([this] {
+            const uint8_t noise = 0x55;
+            while (!stop) {
+                peer.write(&noise, 1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~Chattering_Peer() { quiet(); }
+    void quiet()
+    {
+        stop = true;
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+// The peer's bytes come a millisecond apart, one burst for a wait that asks for 50 ms
+// of quiet. The wait outlasts the burst and ends soon after it, or ends at its limit
+// while the burst goes on; either way nothing of the burst is left to read, and a frame
+// sent afterwards is read whole.
+TEST(Serial_Virtual_Line, AFlushWhenQuietWaitsOutABurstAndNoLongerThanItsLimit)
+{
+    const double quiet = 0.05;
+    vx46r::testing::pty_peer peer;
+    ASSERT_TRUE(peer.ok());
+    ASSERT_EQ(OpenComConfig(port, peer.path().c_str(), 115200, 0, 8, 1, 512, 512), 0);
+    const Bytes frame = bytes_of(sim::value_frame(3, Input_Volume_Id, 900));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FlushInQWhenQuiet(port, quiet, 5.0), 1);
+    EXPECT_LT(seconds_since(start), 0.010) << "a line quiet since it was opened is quiet at once";
+
+    {
+        Chattering_Peer burst(peer);
+        std::thread ender([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            burst.quiet();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));   // the burst is under way
+        start = std::chrono::steady_clock::now();
+        EXPECT_EQ(FlushInQWhenQuiet(port, quiet, 5.0), 1);
+        const double waited = seconds_since(start);
+        ender.join();
+        EXPECT_GE(waited, 0.270 + quiet - 0.002) << "it ended before the burst did";
+        EXPECT_LT(waited, 2.0);
+    }
+    EXPECT_EQ(GetInQLen(port), 0);
+    ASSERT_TRUE(peer.write(frame.data(), frame.size()));
+    Bytes got(20);
+    ASSERT_EQ(ComRd(port, reinterpret_cast<char *>(got.data()), 20), 20);
+    EXPECT_EQ(got, frame);
+
+    {
+        Chattering_Peer endless(peer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        start = std::chrono::steady_clock::now();
+        EXPECT_EQ(FlushInQWhenQuiet(port, quiet, 0.3), 0) << "the line never fell quiet";
+        const double waited = seconds_since(start);
+        EXPECT_GE(waited, 0.3);
+        EXPECT_LT(waited, 1.0) << "the limit bounds the wait";
+    }
+    EXPECT_EQ(GetInQLen(port), 0);
+    CloseCom(port);
+    EXPECT_EQ(FlushInQWhenQuiet(port, quiet, 0.3), RS232_ERROR_NOT_OPEN);
+
+    // A port held in memory has no line to wait for.
+    ASSERT_EQ(serial::open_memory_port(port), 0);
+    serial::feed_memory_port(port, frame.data(), 10);
+    EXPECT_EQ(FlushInQWhenQuiet(port, quiet, 5.0), 1);
+    EXPECT_EQ(GetInQLen(port), 0);
     CloseCom(port);
 }
 

@@ -436,6 +436,7 @@ TEST_F(Publish_Dir, TheProgramSpoilsAnswersAsItsFaultsSay)
     } cases[] = {
         {"4:stray:2:1", with_noise(0, 3)},
         {"4:stray=21:2:1", with_noise(0, 21)},
+        {"4:stray=100000:2:1", with_noise(0, 100000)},
         {"4:stray-inside:2:1", with_noise(10, 1)},
         {"4:stray-inside=2:2:1", with_noise(10, 2)},
         {"4:short:2:1", Bytes(good.begin(), good.end() - 1)},
@@ -518,8 +519,8 @@ TEST_F(Publish_Dir, TheProgramRefusesABadCommandLine)
         {{"--fault", "1:loud"},
          "--fault KIND is no-answer, malformed, short, out-of-range, stray[=N] or stray-inside[=N], not 'loud'"},
         {{"--fault", "1:short=2"}, "not 'short=2'"},
-        {{"--fault", "1:stray=0"}, "the N of --fault stray needs a whole number from 1 to 512, not '0'"},
-        {{"--fault", "1:stray-inside=513"}, "the N of --fault stray-inside needs a whole number from 1 to 512"},
+        {{"--fault", "1:stray=0"}, "the N of --fault stray needs a whole number from 1 to 100000, not '0'"},
+        {{"--fault", "1:stray-inside=100001"}, "the N of --fault stray-inside needs a whole number from 1 to 100000"},
         {{"--fault", "1:stray="}, "not ''"},
         {{"--silent-after", "33:2"}, "the address of --silent-after needs a whole number from 1 to 32, not '33'"},
         {{"--silent-after", "0:2"}, "not '0'"},
