@@ -243,24 +243,18 @@ bool pull(Port &p)
     return true;
 }
 
-// Reads and drops what the driver holds. False when the port vanished.
+// Reads and drops what the driver holds, a queue's worth at a time. False when the
+// port vanished.
 bool discard_incoming(Port &p)
 {
-    unsigned char chunk[256];
     for (;;) {
-        const ssize_t n = ::read(p.fd, chunk, sizeof chunk);
-        if (n > 0) {
-            p.last_byte_at = steady::now();
-            continue;
+        p.in.clear();
+        if (!pull(p))
+            return false;
+        if (p.in.room() > 0) {   // the driver is empty
+            p.in.clear();
+            return true;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return true;
-        if (n == 0 && !hung_up(p))
-            return true;
-        vanish(p);
-        return false;
     }
 }
 

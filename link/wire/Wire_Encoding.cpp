@@ -24,10 +24,15 @@ static double dbSteps_Within(double quotient, double tolerance)
 
 double dbWhole_Step_Count(double quotient) { return dbSteps_Within(quotient, Whole_Step_Tolerance); }
 
-static int iWire_Encoding_Is_Stepped(Wire_Encoding_Kind kind)
+// How far off a whole step a quotient still counts as that step: 0 for the
+// encodings that simply count toward zero.
+static double dbStep_Tolerance(Wire_Encoding_Kind kind)
 {
-    return kind == Gain_12dB_Code || kind == Level_15dB_Code || kind == Volume_dB_Code ||
-           kind == Q_Code || kind == Ripple_Code || kind == Ratio_Code;
+    if (kind == Gain_12dB_Code || kind == Level_15dB_Code || kind == Volume_dB_Code || kind == Q_Code ||
+        kind == Ripple_Code || kind == Ratio_Code) {
+        return Whole_Step_Tolerance;
+    }
+    return kind == Coefficient_Code ? Coefficient_Step_Tolerance : 0.0;
 }
 
 uint32_t uiWire_Code_Encode(const Wire_Encoding &encoding, double value)
@@ -36,12 +41,7 @@ uint32_t uiWire_Code_Encode(const Wire_Encoding &encoding, double value)
         return value != 0.0 ? Switch_Word_Set : Switch_Word_Clear;
     }
     double quotient = (value + encoding.Offset) / encoding.Scale;
-    double count = std::trunc(quotient);
-    if (iWire_Encoding_Is_Stepped(encoding.Kind)) {
-        count = dbWhole_Step_Count(quotient);
-    } else if (encoding.Kind == Coefficient_Code) {
-        count = dbSteps_Within(quotient, Coefficient_Step_Tolerance);
-    }
+    double count = dbSteps_Within(quotient, dbStep_Tolerance(encoding.Kind));
     // Below the lowest code (or NaN) is the lowest code, not a wrapped-around one.
     if (!(count >= double(encoding.Code_Min))) {
         return encoding.Code_Min;
