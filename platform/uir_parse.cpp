@@ -254,7 +254,7 @@ const number_rule number_rules[] = {
     {"table", "min", data},
     {"table", "max", data},
     {"", "index", {-1, max_id, true}},
-    {"timer", "interval", {timer_interval_min, timer_interval_max, false}},
+    {"timer", "interval", {file_timer_interval_min, file_timer_interval_max, false}},
     {"graph", "xmin", data},
     {"graph", "xmax", data},
     {"graph", "ymin", data},

@@ -15,6 +15,11 @@ namespace vx46r::uir {
 // Timer intervals, seconds: shorter spins the event loop, longer outruns a millisecond int.
 constexpr double timer_interval_min = 0.001;
 constexpr double timer_interval_max = 86400;
+// The file's timer is the bus search's reply time-out: a query and its answer take
+// 3.47 ms on the wire, so under 10 ms no processor is ever found, and past 1 s the
+// search of an empty bus (64 intervals) would take over a minute.
+constexpr double file_timer_interval_min = 0.01;
+constexpr double file_timer_interval_max = 1;
 
 // "file:line: what" of the first fault found.
 class parse_error : public std::runtime_error {

@@ -145,9 +145,14 @@ TEST(ResourceFormat, NumbersOutsideTheirRangeAreRefused)
         {in_panel("graph G id=1 xmin=100 xmax=20"), "f.uir:2: 'xmin' must be below 'xmax'"},
         {in_panel("table T id=1 rows=1e8"), "f.uir:2: 'rows' needs a whole number from 0 to 1000, not '1e8'"},
         {in_panel("table T id=1 columns=0"), "f.uir:2: 'columns' needs a whole number from 1 to 100, not '0'"},
-        {in_panel("timer T id=1 interval=0"), "f.uir:2: 'interval' needs a number from 0.001 to 86400, not '0'"},
+        {in_panel("timer T id=1 interval=0"), "f.uir:2: 'interval' needs a number from 0.01 to 1, not '0'"},
+        // A reply time-out shorter than a query and its answer, or one that makes a search last minutes.
+        {in_panel("timer T id=1 interval=0.001"), "f.uir:2: 'interval' needs a number from 0.01 to 1, not '0.001'"},
+        {in_panel("timer T id=1 interval=0.0099"), "f.uir:2: 'interval' needs a number from 0.01 to 1, not '0.0099'"},
+        {in_panel("timer T id=1 interval=1.01"), "f.uir:2: 'interval' needs a number from 0.01 to 1, not '1.01'"},
+        {in_panel("timer T id=1 interval=86400"), "f.uir:2: 'interval' needs a number from 0.01 to 1, not '86400'"},
         {in_panel("timer T id=1 interval=nan"), "f.uir:2: 'interval' needs a number, not 'nan'"},
-        {in_panel("timer T id=1 interval=-1"), "f.uir:2: 'interval' needs a number from 0.001 to 86400, not '-1'"},
+        {in_panel("timer T id=1 interval=-1"), "f.uir:2: 'interval' needs a number from 0.01 to 1, not '-1'"},
         {"panel P resource=1 width=2e9 height=100 {\n}\n", "f.uir:1: 'width' needs a whole number from 1 to 8192, not '2e9'"},
         {"panel P resource=1e19 width=100 height=100 {\n}\n", "f.uir:1: 'resource' needs a whole number from 1 to 10000, not '1e19'"},
         {"panel P resource=0 width=100 height=100 {\n}\n", "f.uir:1: 'resource' needs a whole number from 1 to 10000, not '0'"},
@@ -180,9 +185,10 @@ TEST(ResourceFormat, NumbersOutsideTheirRangeAreRefused)
     for (const auto &c : cases)
         expect_refused(c.text, c.message, c.message);
     // The ends of each range are in it.
-    EXPECT_NO_THROW(parse(in_panel("timer T id=1 interval=0.001") + "panel Q resource=2 width=8192 height=1 {\n"
+    EXPECT_NO_THROW(parse(in_panel("timer T id=1 interval=0.01") + "panel Q resource=2 width=8192 height=1 {\n"
                           "    graph G id=1 xdivisions=100 xmin=-1e15 xmax=1e15 color=0xFFFFFF\n"
-                          "    table U id=2 rows=1000 columns=100 min=3 max=3\n}\n",
+                          "    table U id=2 rows=1000 columns=100 min=3 max=3\n"
+                          "    timer V id=3 interval=1\n}\n",
                           "f.uir"));
 }
 
@@ -193,7 +199,7 @@ TEST(ResourceFormat, ANumberOutOfRangeStopsTheGeneratorAndTheLoad)
     temp_dir dir;
     const std::string file = dir.write("spin.uir", "panel P resource=1 width=100 height=100 {\n"
                                                    "    timer Tick id=1 interval=0\n}\n");
-    const std::string message = "spin.uir:2: 'interval' needs a number from 0.001 to 86400, not '0'";
+    const std::string message = "spin.uir:2: 'interval' needs a number from 0.01 to 1, not '0'";
     ui::ensure_application();
     QProcess uirgen;
     uirgen.start(QCoreApplication::applicationDirPath() + "/../tools/uirgen",
