@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source .ci/setup.sh
 vx46r_install_missing
+vx46r_make_locales
 # A new compiler warning fails the run.
 vx46r_build -DVX46R_WARNINGS_AS_ERRORS=ON
 # Qt without a display aborts: the tests run on the headless platform.

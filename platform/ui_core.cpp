@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "c_numbers.h"
 #include "ui_internal.h"
 #include "uir_parse.h"
 
@@ -440,9 +441,7 @@ std::string element_words(const std::string &kind, const std::string &name, cons
 
 std::string number_text(double v)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+    return text::number_text(v);
 }
 
 // "" when the file's control holds what the build's did; else what differs, first found.

@@ -1,5 +1,7 @@
 #include "uir_parse.h"
 
+#include "c_numbers.h"
+
 #include "userint.h"
 
 #include <algorithm>
@@ -129,18 +131,12 @@ bool is_identifier(const std::string &s)
 // refused here, so no later conversion sees them.
 bool parse_number(const std::string &t, double &out)
 {
-    if (t.empty())
-        return false;
-    const char *b = t.c_str();
-    char *end = nullptr;
-    errno = 0;
-    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-        unsigned long v = std::strtoul(b, &end, 16);
-        out = static_cast<double>(v);
-    } else {
-        out = std::strtod(b, &end);
+    unsigned long hex = 0;
+    if (text::read_hex(t, hex)) {
+        out = static_cast<double>(hex);
+        return true;
     }
-    return end && *end == '\0' && errno == 0 && std::isfinite(out);
+    return text::read_number(t, out);
 }
 
 const std::set<std::string> common_keys = {"id", "left", "top", "width", "height", "label", "callback",
@@ -301,11 +297,10 @@ bool text_valued(const std::string &context, const std::string &key)
 
 std::string shown(double v, bool hex)
 {
+    if (!hex)
+        return text::number_text(v);
     char buf[32];
-    if (hex)
-        std::snprintf(buf, sizeof buf, "0x%06X", static_cast<unsigned>(v));
-    else
-        std::snprintf(buf, sizeof buf, "%.15g", v);
+    std::snprintf(buf, sizeof buf, "0x%06X", static_cast<unsigned>(v));
     return buf;
 }
 

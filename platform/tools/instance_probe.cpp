@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "c_numbers.h"
 #include "ui_test.h"
 #include "visa_ports.h"
 
@@ -43,9 +44,12 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--no-activate"))
             activate = 0;
-        else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc)
-            wait = std::atof(argv[++i]);
-        else if (!std::strcmp(argv[i], "--at") && i + 1 < argc)
+        else if (!std::strcmp(argv[i], "--wait") && i + 1 < argc) {
+            if (!vx46r::text::read_number(argv[++i], wait)) {
+                std::fprintf(stderr, "vx46r_instance_probe: --wait needs a number of seconds, not '%s'\n", argv[i]);
+                return 2;
+            }
+        } else if (!std::strcmp(argv[i], "--at") && i + 1 < argc)
             at = std::atoll(argv[++i]);
         else if (!std::strcmp(argv[i], "--tmp-root") && i + 1 < argc) {
             vx46r::ports::Roots roots;

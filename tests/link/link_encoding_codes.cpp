@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "c_numbers.h"
 #include "Parameter_Table.h"
 #include "RS485_Parameter_Id.h"
 #include "Wire_Encoding.h"
@@ -148,7 +149,9 @@ double typed_decimal(long steps, int decimals)
     const long fraction = std::labs(steps) % unit;
     char text[32];
     std::snprintf(text, sizeof text, "%s%ld.%0*ld", steps < 0 ? "-" : "", whole, decimals, fraction);
-    return std::strtod(text, nullptr);
+    double typed = 0;
+    vx46r::text::read_number(text, typed);
+    return typed;
 }
 
 const Grid stepped_grids[] = {

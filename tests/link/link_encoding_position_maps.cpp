@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "c_numbers.h"
 #include "Compressor_Noise_Process.h"
 #include "Freq_Response.h"
 #include "LC_HC_Filter_Process.h"
@@ -17,6 +18,14 @@
 namespace {
 
 const double tiny = 1e-9;
+
+// The double a user gets by typing the text.
+double typed(const char *text)
+{
+    double v = 0;
+    vx46r::text::read_number(text, v);
+    return v;
+}
 
 // ---- volume --------------------------------------------------------------
 
@@ -43,7 +52,7 @@ TEST(VolumeSliderMap, EveryPositionsLevelIsItsTypedDecimal)
         const long tenths = i <= 220 ? 120 - long(i) : i <= 420 ? -100 - 2 * (long(i) - 220) : -500 - 5 * (long(i) - 420);
         char text[32];
         std::snprintf(text, sizeof text, "%s%ld.%ld", tenths < 0 ? "-" : "", std::labs(tenths) / 10, std::labs(tenths) % 10);
-        ASSERT_EQ(dbVolume_Slider_Index_Map_to_dB_Val(i), std::strtod(text, nullptr)) << i << " " << text;
+        ASSERT_EQ(dbVolume_Slider_Index_Map_to_dB_Val(i), typed(text)) << i << " " << text;
     }
 }
 
@@ -146,7 +155,7 @@ TEST(RatioSliderMap, EveryPositionsRatioIsItsTypedDecimal)
         const long hundredths = i <= 180 ? 100 + 5 * long(i) : i <= 280 ? 1000 + 10 * (long(i) - 180) : 2000 + 80 * (long(i) - 280);
         char text[32];
         std::snprintf(text, sizeof text, "%ld.%02ld", hundredths / 100, hundredths % 100);
-        ASSERT_EQ(dbSignal_Compressor_Ratio_Index_Map_to_Ratio_Val(i), std::strtod(text, nullptr)) << i << " " << text;
+        ASSERT_EQ(dbSignal_Compressor_Ratio_Index_Map_to_Ratio_Val(i), typed(text)) << i << " " << text;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "c_numbers.h"
 #include "EQ_Band_Editor.h"
 #include "Wire_Encoding.h"
 #include "ops_fixture.h"
@@ -130,7 +131,9 @@ const struct {
 } ways[] = {
     {"keys", type_keys},
     {"seam", [](int control, const char *keys) {
-         ASSERT_TRUE(uitest::enter_number(System_Main_Panel_Handle, control, std::atof(keys))) << uitest::why();
+         double typed = 0;
+         ASSERT_TRUE(vx46r::text::read_number(keys, typed)) << keys;
+         ASSERT_TRUE(uitest::enter_number(System_Main_Panel_Handle, control, typed)) << uitest::why();
      }},
 };
 

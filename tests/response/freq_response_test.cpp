@@ -1,3 +1,4 @@
+#include "c_numbers.h"
 #include "Freq_Response.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,10 @@ TEST(FreqAxis, MatchesTheRoundedSeriesAndIsStrictlyAscending)
         EXPECT_EQ(Freq_Response_X_Axis_Data[i], Ref_Freq_Axis[i]) << "point " << i;
         // One decimal at most: printing one decimal and reading it back loses nothing.
         char text[32];
-        std::snprintf(text, sizeof text, "%.1f", Freq_Response_X_Axis_Data[i]);
-        EXPECT_EQ(std::stod(text), Freq_Response_X_Axis_Data[i]) << "point " << i;
+        const auto printed = std::to_chars(text, text + sizeof text, Freq_Response_X_Axis_Data[i], std::chars_format::fixed, 1);
+        double back = 0;
+        vx46r::text::read_number(std::string_view(text, std::size_t(printed.ptr - text)), back);
+        EXPECT_EQ(back, Freq_Response_X_Axis_Data[i]) << "point " << i;
         if (i > 0) {
             EXPECT_GT(Freq_Response_X_Axis_Data[i], Freq_Response_X_Axis_Data[i - 1]);
         }
