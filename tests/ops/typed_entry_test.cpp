@@ -351,4 +351,37 @@ TEST(TypedEntry, EachArrowPressOnACoefficientMovesItsCodeByOne)
         });
 }
 
+// A value read out beyond its box's range (a shelf slope of 5.00 in a box that ends at
+// 2.00) is shown at that end, and an arrow steps from what is shown: down to 1.99, up
+// nowhere.
+TEST(TypedEntry, AnArrowStepsAValueHeldBeyondTheRangeFromTheEndShown)
+{
+    const struct {
+        const char *press;
+        Qt::Key key;
+        const char *shown;
+        std::vector<Set_Frame> sent;
+    } cases[] = {
+        {"down", Qt::Key_Down, "1.99", {{Device, 230, 199}}},
+        {"up", Qt::Key_Up, "2.00", {}},
+    };
+    for (const auto &c : cases)
+        on_device([&] {
+            SCOPED_TRACE(c.press);
+            EQ_Filter_Parameter &band4 = EQ4_Filter_Parameter_Table[Device];
+            band4.EQ_Band_State = 0;
+            band4.EQ_Band_Filter_Type = Shelf;
+            band4.Shelf_Slope_Val = 5.0;
+            band4.Shelf_Slope_Code = 500;
+            make_current(Device);
+            sent_frames();
+            const int slope = EQ_Band_Control_Table[3].EQ_Shelf_Slope_Control;
+            ASSERT_EQ(box(slope)->text().toStdString(), "2.00");
+            box(slope)->setFocus();
+            QTest::keyClick(box(slope), c.key);
+            EXPECT_EQ(box(slope)->text().toStdString(), c.shown);
+            EXPECT_EQ(sent_frames(), c.sent);
+        });
+}
+
 }  // namespace
