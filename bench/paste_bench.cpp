@@ -5,15 +5,18 @@
 // processor has taken the last frame over those 2.338 s.
 //
 // The first benchmark shows no window; the second runs the paste as the user does,
-// from the Edit menu with the main window shown and its curves drawn, so the drawing
-// that pauses longer than a frame do first is in its time; "drawing_ms" is that
-// drawing's share of one paste (the time its pauses spend before they sleep: this
-// program links Delay through a wrapper, see bench/CMakeLists.txt, that marks the
-// start of each pause).
+// from the Edit menu with the main window shown and its curves drawn. Its pauses draw
+// before they sleep and take that drawing out of their sleep, so its "ratio" stays
+// near 1 whatever the drawing costs: the drawing is what it times (each iteration's
+// time is the longest drawing of one of its pauses; goal: within 5 ms, else the run
+// fails with "goal missed"), and "drawing_ms" is all the drawing of one paste (the
+// time its pauses spend before they sleep: this program links Delay through a
+// wrapper, see bench/CMakeLists.txt, that marks the start of each pause).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "Device_Copy_Paste.h"
 #include "Device_Store.h"
@@ -101,9 +104,13 @@ void BM_Paste_Paced_115200_Main_Window_Shown(benchmark::State &state)
                 break;
             }
             lost += int(!bus.wait_for_frames(665, 5000) || bus.frame_count() != 665);
-            const auto taken = bus.frames().back().when - start;
-            total += taken;
-            state.SetIterationTime(std::chrono::duration<double>(taken).count());
+            const std::vector<sim::Frame> frames = bus.frames();
+            if (frames.empty()) {
+                state.SkipWithError("no frame of the paste reached the processor");
+                break;
+            }
+            total += frames.back().when - start;
+            state.SetIterationTime(drawing.take_longest_lately());
             bench::let_the_loop_run();
         }
         const double mean = std::chrono::duration<double>(total).count() / double(state.iterations());
@@ -112,7 +119,8 @@ void BM_Paste_Paced_115200_Main_Window_Shown(benchmark::State &state)
         state.counters["ratio"] = mean / pause_seconds;
         state.counters["lost"] = lost;
         state.counters["drawing_ms"] = bench::ms(drawing.total) / double(state.iterations());
-        state.counters["longest_drawing_ms"] = bench::ms(drawing.longest);
+        if (!state.error_occurred())
+            bench::report_drawing(state, drawing);
         watch = nullptr;
     });
 }

@@ -1,7 +1,8 @@
 // One pause of 50 ms, as a save's or a reset's pause is, with the main window shown
-// and its curves drawn: the windows are brought up to date first and that drawing
-// counts toward the pause, so "ratio" (the pause's length over 50 ms) stays near 1;
-// "drawing_ms" is that drawing's share of the pause (mean and longest).
+// and its curves drawn: the windows are brought up to date first, and that drawing is
+// what is timed (each iteration's time is its pause's drawing; goal: the longest within
+// 5 ms, else the run fails with "goal missed"). The drawing counts toward the pause, so
+// "ratio" (the pause's length over 50 ms) stays near 1 whatever it costs.
 // The pause starts as the program starts it: the wait cursor just set, and, in the
 // second run, a label just written (the device's name) as well.
 #include <benchmark/benchmark.h>
@@ -32,7 +33,7 @@ void BM_Pause_50ms_Main_Window_Shown(benchmark::State &state)
             Delay(pause_seconds);
             const auto paused = std::chrono::steady_clock::now() - start;
             SetWaitCursor(0);
-            state.SetIterationTime(std::chrono::duration<double>(paused).count());
+            state.SetIterationTime(watch.take_longest_lately());
             total += paused;
             longest = std::max(longest, paused);
             bench::let_the_loop_run();
@@ -41,7 +42,7 @@ void BM_Pause_50ms_Main_Window_Shown(benchmark::State &state)
         state.counters["ratio"] = mean / pause_seconds;
         state.counters["longest_ratio"] = std::chrono::duration<double>(longest).count() / pause_seconds;
         state.counters["drawing_ms"] = bench::ms(watch.total) / double(state.iterations());
-        state.counters["longest_drawing_ms"] = bench::ms(watch.longest);
+        bench::report_drawing(state, watch);
     });
 }
 BENCHMARK(BM_Pause_50ms_Main_Window_Shown)

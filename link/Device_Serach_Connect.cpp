@@ -122,10 +122,13 @@ static void voidSearch_Next_Address_Process(uint32_t address)
         voidSearch_Finish_Process();
 }
 
-// Only the second asking waits for a quiet line: the first of each id leaves at once.
-static void voidSearch_Resend_Process(void)
+// Only a query the reply timer found unanswered waits for a quiet line before it is
+// asked again: bytes may still be on their way. One whose answer was refused is asked
+// again at once, and the first asking of each id always leaves at once.
+static void voidSearch_Resend_Process(bool timed_out)
 {
-    voidRS485_Line_Quiet_Wait_Process();
+    if (timed_out)
+        voidRS485_Line_Quiet_Wait_Process();
     voidSearch_Query_Process(Current_Device_Index, Queried_Parameter_Id, Query_Retry_Count + 1);
 }
 
@@ -155,7 +158,8 @@ void voidDevice_Serach_Connect_Flow_Process(void)
     // query would be given up without its re-send.
     if (!accepted && Query_Retry_Count > Query_Retry_Count_At_Send + 1)
         Query_Retry_Count = Query_Retry_Count_At_Send + 1;
-    if (!accepted && Reply_Pending_Word != Reply_Not_Pending) {
+    const bool timed_out = !accepted && Reply_Pending_Word != Reply_Not_Pending;
+    if (timed_out) {
         // The tick came while the query was still outstanding.
         Query_Retry_Count++;
         Reply_Pending_Word = Reply_Not_Pending;
@@ -172,7 +176,7 @@ void voidDevice_Serach_Connect_Flow_Process(void)
         voidSearch_Sync_LED_Bar_Close_Process();
         voidSearch_Next_Address_Process(address);
     } else if (Query_Retry_Count <= Query_Retry_Limit) {
-        voidSearch_Resend_Process();
+        voidSearch_Resend_Process(timed_out);
         if (probing)
             voidSearch_Status_Line_Process(Search_Status_Line_2, "Seraching Device %d# Again", address);
     } else {

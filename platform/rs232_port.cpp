@@ -120,6 +120,7 @@ struct Port {
 };
 
 std::array<Port, max_port + 1> ports;
+std::function<void(int)> quiet_wait_observer;
 
 // The wait of process_events_until, if one runs: a delivery that makes it done ends it
 // at once instead of at the next tick.
@@ -653,6 +654,8 @@ void vanish_memory_port(int port)
         vanish(*p);
 }
 
+void observe_quiet_waits(std::function<void(int port)> observer) { quiet_wait_observer = std::move(observer); }
+
 bool port_is_open(int port)
 {
     Port *p = port_of(port);
@@ -822,6 +825,8 @@ int FlushInQ(int portNumber)
 
 int FlushInQWhenQuiet(int portNumber, double quietSeconds, double timeoutSeconds)
 {
+    if (quiet_wait_observer)
+        quiet_wait_observer(portNumber);
     Port *p = nullptr;
     if (const int status = open_port_of(portNumber, p))
         return status;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -31,6 +32,9 @@ void limit_memory_port_write(int port, int max_bytes_per_write);
 void limit_port_driver(int port, long bytes);
 // The adapter is pulled out: the layer closes the port as it does for a tty.
 void vanish_memory_port(int port);
+
+// Runs observer(port) at every FlushInQWhenQuiet, before it waits (empty: none).
+void observe_quiet_waits(std::function<void(int port)> observer);
 
 // True while port is open (a vanished port is not).
 bool port_is_open(int port);

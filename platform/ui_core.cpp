@@ -254,16 +254,19 @@ void user_set_number(control_state &c, double v)
 
 void user_step_number(control_state &c, int steps)
 {
-    const double v = std::clamp(stepped_number(c.number, c.incr, steps), c.min, c.max);
+    // A value held beyond the range (a read-out one) is shown at the range's end, and
+    // steps from there; the end itself steps nowhere further.
+    const double from = std::clamp(c.number, c.min, c.max);
+    const double v = std::clamp(stepped_number(from, c.incr, steps), c.min, c.max);
+    if (v == from) {
+        sync_widget(c);
+        return;
+    }
     // A step the box can show is taken at the precision shown, as typed text is. A finer
     // one (a coefficient's code step at eight decimals) keeps the value it steps to, so
     // each press moves the held value by exactly one increment, whatever the box shows.
     if (shown_number(c, c.incr) == c.incr) {
         user_set_number(c, v);
-        return;
-    }
-    if (v == c.number) {
-        sync_widget(c);
         return;
     }
     c.number = v;

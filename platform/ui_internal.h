@@ -191,7 +191,8 @@ extern const QColor Dimmed_Text_Colour;        // text of a dimmed control
 QString shown_text(const control_state &c, double v);
 double shown_number(const control_state &c, double v);
 // The number typed text stands for at the control's precision; false when the text is
-// no number ("." or "," is the decimal mark, never a group separator).
+// no number: one sign at most, digits and one decimal mark ("." or ",", never a group
+// separator), no exponent.
 bool typed_number(const control_state &c, const QString &text, double &v);
 // v moved by `steps` increments, added as the decimals they are, so that steps never drift.
 double stepped_number(double v, double increment, int steps);

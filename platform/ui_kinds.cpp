@@ -108,11 +108,15 @@ public:
     }
 
 private:
-    // The number without unit.
+    // The number without its unit, which may end the text (with spaces before it) and
+    // stands nowhere else: "1 dB2" is no number, not 12.
     QString number_text(const QString &text) const
     {
-        QString t = text;
-        return t.remove(prefix()).remove(suffix());
+        QString t = text.trimmed();
+        const QString unit = suffix().trimmed();
+        if (!unit.isEmpty() && t.endsWith(unit))
+            t.chop(unit.size());
+        return t;
     }
 
     control_state &c_;

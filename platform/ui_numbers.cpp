@@ -34,17 +34,14 @@ void trim(decimal &d)
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// An optional minus, digits with at most one decimal mark ("." or ","), at least one
-// digit, and an optional exponent; nothing else. There are no group separators: a
-// comma is the decimal mark many users type.
-bool read_decimal(std::string_view s, decimal &d)
+// One sign at most, then digits with at most one decimal mark ("." or ","), at least
+// one digit; `at` ends after them. There are no group separators: a comma is the
+// decimal mark many users type.
+bool read_number(std::string_view s, std::size_t &at, decimal &d)
 {
     d = decimal{};
-    std::size_t at = 0;
-    if (at < s.size() && s[at] == '-') {
-        d.negative = true;
-        ++at;
-    }
+    if (at < s.size() && (s[at] == '-' || s[at] == '+'))
+        d.negative = s[at++] == '-';
     bool mark = false;
     int fraction_digits = 0;
     for (; at < s.size() && (is_digit(s[at]) || s[at] == '.' || s[at] == ','); ++at) {
@@ -57,25 +54,16 @@ bool read_decimal(std::string_view s, decimal &d)
         d.digits += s[at];
         fraction_digits += mark ? 1 : 0;
     }
-    if (d.digits.empty())
+    d.exponent = -fraction_digits;
+    return !d.digits.empty();
+}
+
+// A number as a user types it, and nothing else: no exponent, no second sign.
+bool read_decimal(std::string_view s, decimal &d)
+{
+    std::size_t at = 0;
+    if (!read_number(s, at, d) || at != s.size())
         return false;
-    int exponent = 0;
-    if (at < s.size() && (s[at] == 'e' || s[at] == 'E')) {
-        ++at;
-        bool negative = false;
-        if (at < s.size() && (s[at] == '-' || s[at] == '+'))
-            negative = s[at++] == '-';
-        const std::size_t start = at;
-        for (; at < s.size() && is_digit(s[at]); ++at)
-            exponent = std::min(exponent * 10 + (s[at] - '0'), 100000);
-        // Past any double's reach, it is no number a user means.
-        if (at == start || exponent >= 100000)
-            return false;
-        exponent = negative ? -exponent : exponent;
-    }
-    if (at != s.size())
-        return false;
-    d.exponent = exponent - fraction_digits;
     trim(d);
     return true;
 }
@@ -85,8 +73,16 @@ decimal decimal_of(double v)
 {
     char text[64];
     const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific).ptr;
+    const std::string_view s(text, std::size_t(end - text));
+    std::size_t at = 0;
     decimal d;
-    read_decimal(std::string_view(text, std::size_t(end - text)), d);
+    read_number(s, at, d);
+    // Then "e+XX" or "e-XX".
+    const std::size_t digits_at = at + 1 + (s[at + 1] == '+' ? 1 : 0);
+    int exponent = 0;
+    std::from_chars(s.data() + digits_at, s.data() + s.size(), exponent);
+    d.exponent += exponent;
+    trim(d);
     return d;
 }
 
@@ -228,11 +224,9 @@ double shown_number(const control_state &c, double v)
 
 bool typed_number(const control_state &c, const QString &text, double &v)
 {
-    // The minus sign the panels print (U+2212) is a minus; a leading "+" is no part of it.
+    // The minus sign the panels print (U+2212) is a minus.
     QString t = text.trimmed();
     t.replace(QChar(0x2212), '-');
-    if (t.startsWith('+'))
-        t.remove(0, 1);
     decimal d;
     if (!read_decimal(t.toStdString(), d))
         return false;

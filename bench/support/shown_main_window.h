@@ -66,14 +66,43 @@ struct Drawing_Watch {
             const auto drawing = std::chrono::steady_clock::now() - pause_start;
             total += drawing;
             longest = std::max(longest, drawing);
+            longest_lately_ = std::max(longest_lately_, drawing);
         });
     }
     ~Drawing_Watch() { uitest::set_pause_hook(nullptr); }
     Drawing_Watch(const Drawing_Watch &) = delete;
     Drawing_Watch &operator=(const Drawing_Watch &) = delete;
+
+    // The longest drawing of one pause since the last call, in seconds.
+    double take_longest_lately()
+    {
+        const double seconds = std::chrono::duration<double>(longest_lately_).count();
+        longest_lately_ = {};
+        return seconds;
+    }
+
+private:
+    std::chrono::steady_clock::duration longest_lately_{};
 };
 
 inline double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A pause takes its drawing out of its sleep, so its length stays what was asked however
+// long the drawing takes: the drawing is what is measured against the goal. The longest
+// of one pause is held to a few frames; beyond that the run is failed.
+constexpr double longest_drawing_goal_ms = 5.0;
+
+inline void report_drawing(benchmark::State &state, const Drawing_Watch &watch)
+{
+    state.counters["longest_drawing_ms"] = ms(watch.longest);
+    state.counters["goal_ms"] = longest_drawing_goal_ms;
+    if (ms(watch.longest) > longest_drawing_goal_ms) {
+        char text[128];
+        std::snprintf(text, sizeof text, "goal missed: a pause drew for %.2f ms, over the %.0f ms goal",
+                      ms(watch.longest), longest_drawing_goal_ms);
+        state.SkipWithError(text);
+    }
+}
 
 // Runs body(bus) with the main window shown as above; false (with the reason set on
 // state) when the program or the bus could not start.

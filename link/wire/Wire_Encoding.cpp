@@ -9,8 +9,10 @@ static const double Whole_Step_Tolerance = 1e-9;
 // A coefficient's quotient runs up to 3.4e9, where doubles lie 5e-7 apart: one on the
 // divisor grid (read out, or moved from a read-out value by whole steps) lands up to
 // about 2e-7 off its step number, and counted toward zero would fall to the step
-// below. A coefficient typed at eight or six decimals lies on the grid or at least
-// 8e-5 of a step away from it (1/11921), so the tolerance moves no typed value.
+// below. A coefficient typed at eight or six decimals that lies exactly on a step
+// (-99.99988079 is 2000 steps) is counted as that step too, where the bare quotient
+// would give the step below; any other typed value lies at least 8e-5 of a step away
+// from the grid (1/11921), and the tolerance leaves it where it falls.
 static const double Coefficient_Step_Tolerance = 1e-5;
 
 static double dbSteps_Within(double quotient, double tolerance)

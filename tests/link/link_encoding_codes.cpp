@@ -68,6 +68,9 @@ const Encode_Case encode_cases[] = {
     {"coefficient +100 one below the cap", Coefficient_Code_Encoding(), 100.0, 0xC7FFB1E2u},
     // 20000 divisor steps above -100 exactly; (100 + c) / 5.9605e-08 is a hair short of it.
     {"coefficient on the divisor grid", Coefficient_Code_Encoding(), -99.9988079, 20000},
+    // Typed at the eight decimals a box shows, exactly 2000 steps: the bare quotient,
+    // 1999.9999999, counted toward zero would send the step below.
+    {"coefficient typed on a step", Coefficient_Code_Encoding(), -99.99988079, 2000},
     {"coefficient above 100", Coefficient_Code_Encoding(), 150.0, 0xC7FFB1E3u},
     {"gate threshold -20", Shifted_dB_Code_Encoding(135, 115), -20.0, 115},
     {"gate threshold -21", Shifted_dB_Code_Encoding(135, 115), -21.0, 114},

@@ -79,6 +79,7 @@ protected:
     }
     void TearDown() override
     {
+        serial::observe_quiet_waits({});
         close_every_port();
         bus.reset();
         ports::reset_roots();

@@ -95,8 +95,9 @@ namespace {
 
 // A read-out that meets a bad answer to id 300 once re-sends that one query and
 // goes on; a second bad answer gives the device up, keeps what it read and probes
-// the next address. Rejected values come back at once; malformed frames wait for
-// the tick, which uses up the query's one re-send.
+// the next address. Rejected values come back at once and are asked again at once;
+// malformed frames wait for the tick, which uses up the query's one re-send, and
+// only then does the re-send wait for the line to fall quiet.
 TEST_F(Search_Test, ABadAnswerIsAskedAgainOnceAndTwiceGivesTheDeviceUp)
 {
     struct Case {
@@ -114,11 +115,18 @@ TEST_F(Search_Test, ABadAnswerIsAskedAgainOnceAndTwiceGivesTheDeviceUp)
     };
     add(3, "Stage");
     bus->set_code(3, Input_Volume_Id, 700);
+    // The queries of processor 3 whose re-send waited for a quiet line.
+    std::vector<uint32_t> waited;
+    serial::observe_quiet_waits([&](int) {
+        if (Current_Device_Index == 3)
+            waited.push_back(Queried_Parameter_Id);
+    });
     in_application([&] {
         for (const Case &c : cases) {
             SCOPED_TRACE(c.what);
             bus->clear_frames();
             ticks.clear();
+            waited.clear();
             sim::Fault fault;
             fault.kind = c.kind;
             fault.id = 300;
@@ -136,6 +144,8 @@ TEST_F(Search_Test, ABadAnswerIsAskedAgainOnceAndTwiceGivesTheDeviceUp)
             EXPECT_EQ(at3.size(), c.ticks_at_300);
             for (const Tick &t : at3)
                 EXPECT_EQ(t.id, 300u);
+            EXPECT_EQ(waited, c.ticks_at_300 > 0 ? std::vector<uint32_t>{300} : std::vector<uint32_t>{})
+                << "only a re-send after the reply timer's tick waits for a quiet line";
 
             if (c.online)
                 expect_device(3, true, "VX46R", "Stage", "Stage :: 3#");

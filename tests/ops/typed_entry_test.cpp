@@ -1,11 +1,15 @@
 // Numbers typed into the real boxes of the main panel, key by key, and the same
 // numbers entered through the test seam: what the box shows is what is stored and
 // what goes on the wire, and Enter on a box left as it is sends nothing. A comma is
-// the decimal mark, and an arrow press on a coefficient moves its code by one.
+// the decimal mark, text that is no plain decimal (with the box's unit at its end) is
+// refused, and an arrow press on a coefficient moves its code by one.
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QtTest/QTest>
@@ -41,6 +45,19 @@ void type_keys(int control, const char *keys)
 }
 
 void press_enter(int control) { QTest::keyClick(box(control), Qt::Key_Return); }
+
+// Over the whole box, unit and all, as a number copied with its unit is pasted.
+void paste_over(int control, const char *keys)
+{
+    auto *b = static_cast<QDoubleSpinBox *>(box(control));
+    auto *edit = b->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    QGuiApplication::clipboard()->setText(QString(keys) + b->suffix());
+    b->setFocus();
+    edit->selectAll();
+    QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(b, Qt::Key_Return);
+}
 
 QTableWidget *table(int control)
 {
@@ -234,9 +251,11 @@ TEST(TypedEntry, ACoefficientCellTakesTheValueItShows)
 
 namespace {
 
-// Typed key by key: a comma is the decimal mark, the box shows a point, and no box or
-// cell reads a group separator ("20,000" is 20 Hz, not 20000). Text with two marks
-// or any other character is refused: the box shows what it showed before.
+// Typed key by key over the number, or pasted over the whole box with the unit after
+// it: a comma is the decimal mark, the box shows a point, and no box or cell reads a
+// group separator ("20,000" is 20 Hz, not 20000). Text with two marks, a second sign,
+// an exponent, the unit anywhere but at its end or any other character is refused:
+// the box shows what it showed before.
 TEST(TypedEntry, ACommaIsTheDecimalMarkAndNothingElseIsTaken)
 {
     const int freq = EQ_Band_Control_Table[0].EQ_Parametric_Freq_Control;
@@ -261,19 +280,34 @@ TEST(TypedEntry, ACommaIsTheDecimalMarkAndNothingElseIsTaken)
         {"a space", Input_Volume_Numeric, "1 5", nullptr, {}},
         {"an apostrophe", Delay_Numeric, "1'5", nullptr, {}},
         {"a mark alone", Delay_Numeric, ",", nullptr, {}},
+        {"one plus sign", Delay_Numeric, "+7", "7 ms", {{Device, 10, 7}}},
+        {"a plus and a minus", Input_Volume_Numeric, "+-5", nullptr, {}},
+        {"a minus and a plus", Input_Volume_Numeric, "-+5", nullptr, {}},
+        {"two minus signs", Input_Volume_Numeric, "--5", nullptr, {}},
+        {"an exponent", Delay_Numeric, "1e2", nullptr, {}},
+        {"an exponent with a sign", Input_Volume_Numeric, "1E+1", nullptr, {}},
+        {"the unit inside the number", Input_Volume_Numeric, "1 dB2", nullptr, {}},
+        {"the unit before the decimals", Input_Volume_Numeric, "-1 dB,5", nullptr, {}},
+        {"the unit inside the delay", Delay_Numeric, "2 ms0", nullptr, {}},
+        {"the unit first", Delay_Numeric, "ms 20", nullptr, {}},
     };
-    on_device([&] {
-        for (const auto &c : cases) {
-            SCOPED_TRACE(std::string(c.box) + " typed " + c.keys);
-            const std::string before = box(c.control)->text().toStdString();
-            type_keys(c.control, c.keys);
-            EXPECT_EQ(box(c.control)->text().toStdString(), c.shown ? c.shown : before);
-            EXPECT_EQ(sent_frames(), c.sent);
-        }
-    });
+    const struct {
+        const char *how;
+        void (*enter)(int control, const char *keys);
+    } entries[] = {{"typed", type_keys}, {"pasted", paste_over}};
+    for (const auto &entry : entries)
+        on_device([&] {
+            for (const auto &c : cases) {
+                SCOPED_TRACE(std::string(c.box) + " " + entry.how + " " + c.keys);
+                const std::string before = box(c.control)->text().toStdString();
+                entry.enter(c.control, c.keys);
+                EXPECT_EQ(box(c.control)->text().toStdString(), c.shown ? c.shown : before);
+                EXPECT_EQ(sent_frames(), c.sent);
+            }
+        });
 }
 
-TEST(TypedEntry, ACoefficientCellTakesACommaAndRefusesTwoMarks)
+TEST(TypedEntry, ACoefficientCellTakesACommaAndNothingElse)
 {
     on_device([] {
         const int fir = EQ_Band_Control_Table[2].FIR_Coefficient_Table;
@@ -288,6 +322,9 @@ TEST(TypedEntry, ACoefficientCellTakesACommaAndRefusesTwoMarks)
             {"0,25,1", "0.500000", 0.5, {}},
             {"-0,0000005", "-0.000001", -0.000001, {{Device, 204, 1677711584u}}},
             {"1,5e", "-0.000001", -0.000001, {}},
+            {"1e1", "-0.000001", -0.000001, {}},
+            {"+-0,5", "-0.000001", -0.000001, {}},
+            {"+0,5", "0.500000", 0.5, {{Device, 204, 1686100159u}}},
         };
         for (const auto &c : cases) {
             SCOPED_TRACE(c.keys);
@@ -351,6 +388,39 @@ TEST(TypedEntry, EachArrowPressOnACoefficientMovesItsCodeByOne)
             for (uint32_t k = 299; k != uint32_t(-1); --k)
                 expected.push_back({Device, 125, s.code + k});
             EXPECT_EQ(sent_frames(), expected);
+        });
+}
+
+// A value read out beyond its box's range (a shelf slope of 5.00 in a box that ends at
+// 2.00) is shown at that end, and an arrow steps from what is shown: down to 1.99, up
+// nowhere.
+TEST(TypedEntry, AnArrowStepsAValueHeldBeyondTheRangeFromTheEndShown)
+{
+    const struct {
+        const char *press;
+        Qt::Key key;
+        const char *shown;
+        std::vector<Set_Frame> sent;
+    } cases[] = {
+        {"down", Qt::Key_Down, "1.99", {{Device, 230, 199}}},
+        {"up", Qt::Key_Up, "2.00", {}},
+    };
+    for (const auto &c : cases)
+        on_device([&] {
+            SCOPED_TRACE(c.press);
+            EQ_Filter_Parameter &band4 = EQ4_Filter_Parameter_Table[Device];
+            band4.EQ_Band_State = 0;
+            band4.EQ_Band_Filter_Type = Shelf;
+            band4.Shelf_Slope_Val = 5.0;
+            band4.Shelf_Slope_Code = 500;
+            make_current(Device);
+            sent_frames();
+            const int slope = EQ_Band_Control_Table[3].EQ_Shelf_Slope_Control;
+            ASSERT_EQ(box(slope)->text().toStdString(), "2.00");
+            box(slope)->setFocus();
+            QTest::keyClick(box(slope), c.key);
+            EXPECT_EQ(box(slope)->text().toStdString(), c.shown);
+            EXPECT_EQ(sent_frames(), c.sent);
         });
 }
 
