@@ -109,13 +109,16 @@ public:
 
 private:
     // The number without its unit, which may end the text (with spaces before it) and
-    // stands nowhere else: "1 dB2" is no number, not 12.
+    // stands nowhere else: "1 dB2" is no number, not 12. A user who types the unit over
+    // the number, which is all the box selects, leaves the box's own after it: "-6 dB dB".
     QString number_text(const QString &text) const
     {
         QString t = text.trimmed();
         const QString unit = suffix().trimmed();
-        if (!unit.isEmpty() && t.endsWith(unit))
+        for (int units = 0; units < 2 && !unit.isEmpty() && t.endsWith(unit); ++units) {
             t.chop(unit.size());
+            t = t.trimmed();
+        }
         return t;
     }
 

@@ -286,6 +286,8 @@ TEST(TypedEntry, ACommaIsTheDecimalMarkAndNothingElseIsTaken)
         {"two minus signs", Input_Volume_Numeric, "--5", nullptr, {}},
         {"an exponent", Delay_Numeric, "1e2", nullptr, {}},
         {"an exponent with a sign", Input_Volume_Numeric, "1E+1", nullptr, {}},
+        {"the unit typed after the number", Input_Volume_Numeric, "-6 dB", "-6.0 dB", {{Device, 2, 840}}},
+        {"the unit typed twice", Input_Volume_Numeric, "-7 dB dB", nullptr, {}},
         {"the unit inside the number", Input_Volume_Numeric, "1 dB2", nullptr, {}},
         {"the unit before the decimals", Input_Volume_Numeric, "-1 dB,5", nullptr, {}},
         {"the unit inside the delay", Delay_Numeric, "2 ms0", nullptr, {}},
