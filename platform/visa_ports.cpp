@@ -237,6 +237,11 @@ void reset_roots()
     set_roots(Roots{});
 }
 
+Roots roots()
+{
+    return roots_now();
+}
+
 std::string publish_dir()
 {
     return publish_dir_of(roots_now());

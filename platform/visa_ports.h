@@ -36,6 +36,7 @@ struct Roots {
 };
 void set_roots(const Roots &roots);
 void reset_roots();
+Roots roots();
 
 // The number of names the user's own place may take (vx46r-<uid>, then -1 to -99).
 constexpr int place_names = 100;
