@@ -11,18 +11,26 @@
 
 namespace vx46r::testing {
 
+// The user's places looked for under directories of a test's own: tmp in place of
+// /tmp, run in place of /run/user.
+inline ports::Roots place_roots(const std::string &tmp, const std::string &run)
+{
+    ports::Roots roots = ports::roots();
+    roots.tmp = tmp;
+    roots.run = run;
+    return roots;
+}
+
 inline const std::string &own_place_root()
 {
     static const temp_dir dir;
     return dir.path();
 }
 
-// root in place of /tmp.
+// root in place of /tmp, and a /run/user with no runtime directory in it.
 inline void use_own_place(const std::string &root = own_place_root())
 {
-    ports::Roots roots = ports::roots();
-    roots.tmp = root;
-    ports::set_roots(roots);
+    ports::set_roots(place_roots(root, root + "/run"));
 }
 
 }  // namespace vx46r::testing
