@@ -4,17 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <string>
-#include <unistd.h>
 
 #include "VX46R_Main.h"
+#include "own_place.h"
 #include "ui_test.h"
 
 namespace {
 
 void BM_StartUpToMainWindowShown(benchmark::State &state)
 {
-    vx46r::uitest::set_instance_key("vx46r-bench-" + std::to_string(getpid()));
+    vx46r::testing::use_own_place();
     for (auto _ : state) {
         vx46r::uitest::session session;
         vx46r::uitest::set_screen(1440, 840);

@@ -1,16 +1,18 @@
-// One running copy per user: the first holds a lock file and listens on a local
-// socket; a second finds the lock taken, asks the first to come to the front and
-// reports itself a duplicate. Both live in the user's own place under /tmp
-// (visa_ports.h), closed to others, so nobody else can plant, hold or redirect them,
-// and every copy of the user, however it was started, finds them in the same place.
-// The place's path is short, so the socket's always fits an address.
+// One running copy per user: the first holds a lock (flock) on every place of the user
+// (user_places.h) and listens on a local socket in the first; a second finds one of
+// them held, asks the first to come to the front and reports itself a duplicate. The
+// places are the user's own, closed to others, so nobody else can hold or redirect
+// them; and since every copy locks every place it finds, in the one order, two copies
+// that share even one place never both run, however each was started. The place's
+// path is short, so the socket's always fits an address.
 #include <QCoreApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 #include <cerrno>
-#include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,6 +20,7 @@
 
 #include "ui_internal.h"
 #include "userint.h"
+#include "user_places.h"
 #include "visa_ports.h"
 
 namespace vx46r::ui {
@@ -25,7 +28,7 @@ namespace vx46r::ui {
 namespace {
 
 struct instance_state {
-    int lock_fd = -1;
+    std::vector<int> locks;   // one per place, held until the process ends
     QLocalServer *server = nullptr;
 };
 
@@ -40,42 +43,61 @@ std::string instance_key()
     return seam().instance_key.empty() ? "VX46R" : seam().instance_key;
 }
 
-// The lock file, opened and locked; -1 with *busy when another copy holds it. Only a
-// regular file of the user's own is believed: anything else in its place (a link, a
-// file another user left) is put aside, so it can neither stop the program nor be
-// written through.
-int take_lock(const std::string &path, bool *busy)
+void let_go(std::vector<int> *locks)
 {
-    *busy = false;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != ELOOP)
-            return -1;
-        struct stat st;
-        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid()) {
-            if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                *busy = errno == EWOULDBLOCK;
-                close(fd);
-                return -1;
-            }
-            // A copy that put aside what stood here may have done so after we opened it.
-            struct stat now;
-            if (lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
-                return fd;
-            close(fd);
+    for (int fd : *locks)
+        close(fd);
+    locks->clear();
+}
+
+// Locks every place, in order, into *locks; *first is the first place locked. The
+// index of the first place another copy holds (what was taken is let go), or -1.
+int lock_places(const std::vector<std::string> &places, std::vector<int> *locks, std::string *first)
+{
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        // Gone since it was found: no copy that starts now can lock it either.
+        const int fd = vx46r::ports::open_private_dir(places[i]);
+        if (fd < 0)
+            continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (locks->empty())
+                *first = places[i];
+            locks->push_back(fd);
             continue;
         }
-        if (fd >= 0)
-            close(fd);
-        if (unlink(path.c_str()) != 0 && errno != ENOENT)
-            return -1;
+        const bool held = errno == EWOULDBLOCK;
+        close(fd);
+        if (held) {
+            let_go(locks);
+            return int(i);
+        }
     }
     return -1;
 }
 
-void listen_for_activation(const QString &name)
+std::string socket_path(const std::string &place)
 {
-    QLocalServer::removeServer(name);   // a socket left by a copy that crashed
+    // A full path: a bare name would put the socket in $TMPDIR.
+    return place + "/" + instance_key() + ".socket";
+}
+
+// Whatever stands at the socket's path (one a crashed copy left, a file, a link, a
+// directory) would stop the listening, and a second copy could not reach us.
+void clear_socket_path(const std::string &path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return;
+    if (S_ISDIR(st.st_mode))
+        vx46r::ports::put_aside(path);
+    else
+        unlink(path.c_str());
+}
+
+void listen_for_activation(const std::string &path)
+{
+    clear_socket_path(path);
+    const QString name = QString::fromStdString(path);
     auto *server = new QLocalServer(QCoreApplication::instance());
     if (!server->listen(name)) {
         // Still the only copy; a second one will say that it cannot raise us.
@@ -96,24 +118,27 @@ void listen_for_activation(const QString &name)
     });
 }
 
-// The first copy may be between taking the lock and listening: a few tries.
-bool ask_to_activate(const QString &name)
+// The first copy may be between taking the locks and listening: a few rounds, each
+// trying the socket of the place found held first, then those of the other places.
+bool ask_to_activate(const std::vector<std::string> &sockets)
 {
     QString why;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        QLocalSocket s;
-        s.connectToServer(name);
-        if (s.waitForConnected(200)) {
-            s.write("activate\n");
-            const bool sent = s.waitForBytesWritten(500);
-            s.disconnectFromServer();
-            if (sent)
-                return true;
+        for (const std::string &path : sockets) {
+            QLocalSocket s;
+            s.connectToServer(QString::fromStdString(path));
+            if (s.waitForConnected(200)) {
+                s.write("activate\n");
+                const bool sent = s.waitForBytesWritten(500);
+                s.disconnectFromServer();
+                if (sent)
+                    return true;
+            }
+            why = s.errorString();
         }
-        why = s.errorString();
         QThread::msleep(50);
     }
-    std::cerr << "CheckForDuplicateAppInstance: cannot reach the running copy on " << name.toStdString() << ": "
+    std::cerr << "CheckForDuplicateAppInstance: cannot reach the running copy on " << sockets.front() << ": "
               << why.toStdString() << std::endl;
     return false;
 }
@@ -127,10 +152,7 @@ void release_instance()
         delete self().server;
         self().server = nullptr;
     }
-    if (self().lock_fd >= 0) {
-        close(self().lock_fd);
-        self().lock_fd = -1;
-    }
+    let_go(&self().locks);
 }
 
 }  // namespace vx46r::ui
@@ -140,37 +162,39 @@ using namespace vx46r::ui;
 int CheckForDuplicateAppInstance(int activate, int *thisIsDuplicate)
 {
     ensure_application();
-    if (self().lock_fd >= 0) {   // asked again by the copy that runs
+    if (!self().locks.empty()) {   // asked again by the copy that runs
         if (thisIsDuplicate)
             *thisIsDuplicate = 0;
         return 0;
     }
     std::string error;
-    const std::string dir = vx46r::ports::private_place(&error);
-    if (dir.empty()) {
+    const std::vector<std::string> places = vx46r::ports::private_places(&error);
+    if (places.empty()) {
         std::cerr << "CheckForDuplicateAppInstance: " << error << std::endl;
         return UIE_FAILED;
     }
-    const std::string base = dir + "/" + instance_key();
-    // A full path: a bare name would put the socket in $TMPDIR.
-    const QString socket = QString::fromStdString(base + ".socket");
-    bool busy = false;
-    const int fd = take_lock(base + ".lock", &busy);
-    if (fd >= 0) {
-        self().lock_fd = fd;   // held until the process ends
-        listen_for_activation(socket);
+    std::string primary;
+    const int busy = lock_places(places, &self().locks, &primary);
+    if (busy < 0) {
+        if (self().locks.empty()) {
+            std::cerr << "CheckForDuplicateAppInstance: no place from " << places.front() << " on could be locked"
+                      << std::endl;
+            return UIE_FAILED;
+        }
+        listen_for_activation(socket_path(primary));
         if (thisIsDuplicate)
             *thisIsDuplicate = 0;
         return 0;
     }
-    if (!busy) {
-        std::cerr << "CheckForDuplicateAppInstance: cannot take the lock " << base << ".lock: " << std::strerror(errno)
-                  << std::endl;
-        return UIE_FAILED;
-    }
     // The user asked for the program and would otherwise see nothing happen.
-    if (activate && !ask_to_activate(socket))
-        MessagePopup("Warning!", "VX46R is already running, but its window could not be brought to the front.");
+    if (activate) {
+        std::vector<std::string> sockets{socket_path(places[std::size_t(busy)])};
+        for (std::size_t i = 0; i < places.size(); ++i)
+            if (int(i) != busy)
+                sockets.push_back(socket_path(places[i]));
+        if (!ask_to_activate(sockets))
+            MessagePopup("Warning!", "VX46R is already running, but its window could not be brought to the front.");
+    }
     if (thisIsDuplicate)
         *thisIsDuplicate = 1;
     return 0;

@@ -1,5 +1,6 @@
 // The serial devices of this PC and their COM numbers (rule: visa_ports.h, README).
 #include "visa_ports.h"
+#include "user_places.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -19,12 +21,6 @@ namespace {
 
 std::mutex roots_mutex;
 Roots current_roots;
-
-Roots roots_now()
-{
-    std::lock_guard<std::mutex> lock(roots_mutex);
-    return current_roots;
-}
 
 bool exists(const std::string &path)
 {
@@ -101,19 +97,6 @@ bool entry_is_live(int fd)
     return lk.l_type != F_UNLCK;
 }
 
-// The meeting directory may lie in /tmp: only a directory and entries of our own,
-// closed to others, are believed, so another user cannot point us at a device.
-bool private_to_us(const struct stat &st)
-{
-    return st.st_uid == ::getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-bool private_dir(const std::string &dir)
-{
-    struct stat st;
-    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && private_to_us(st);
-}
-
 // The simulator publishes pseudo-terminals only; the serial layer opens what an entry
 // names, so anything else (a FIFO, /dev/null, a disk) is not believed.
 bool is_pseudo_terminal(const std::string &path)
@@ -125,23 +108,42 @@ bool is_pseudo_terminal(const std::string &path)
            major(st.st_rdev) <= last_pty_major;
 }
 
-std::string published_device(const std::string &dir, int com)
+// The entry of COM n opened when it is believed: a regular file of ours alone in a
+// directory of ours alone, so another user cannot point us at a device. -1 otherwise.
+int open_entry(const std::string &dir, int com)
 {
     if (!private_dir(dir))
-        return {};
+        return -1;
     // Opening a FIFO waits for a writer and opening a device node may do anything:
     // nothing but a regular file is opened, and never in a way that can block.
     const std::string entry = entry_path(dir, com);
     struct stat st;
     if (::lstat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
+        return -1;
     const int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return {};
+        return -1;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !private_to_us(st)) {
         ::close(fd);
-        return {};
+        return -1;
     }
+    return fd;
+}
+
+bool has_live_entry(const std::string &dir, int com)
+{
+    const int fd = open_entry(dir, com);
+    const bool live = fd >= 0 && entry_is_live(fd);
+    if (fd >= 0)
+        ::close(fd);
+    return live;
+}
+
+std::string published_device(const std::string &dir, int com)
+{
+    const int fd = open_entry(dir, com);
+    if (fd < 0)
+        return {};
     std::string device;
     if (entry_is_live(fd)) {
         char buf[512];
@@ -158,52 +160,7 @@ std::string published_device(const std::string &dir, int com)
     return device;
 }
 
-// The place lies in the shared temporary directory, where another user may hold any
-// name first. Each name is believed only as a directory of ours closed to others, and
-// the place is the first such name, so every copy of the user agrees on it; a name held
-// by another user is passed over, and one given up later changes nothing, since the
-// place further on stays the first of ours and nobody else can remove it (the
-// shared directory is sticky).
-std::string place_name(const std::string &base, int n)
-{
-    const std::string name = base + "/vx46r-" + std::to_string(::getuid());
-    return n ? name + "-" + std::to_string(n) : name;
-}
-
-std::string find_place(const std::string &base)
-{
-    for (int n = 0; n < place_names; ++n)
-        if (std::string dir = place_name(base, n); private_dir(dir))
-            return dir;
-    return {};
-}
-
-std::string make_place(const std::string &base, std::string *error)
-{
-    if (std::string dir = find_place(base); !dir.empty())
-        return dir;
-    // mkdir looks and makes in one step: of copies starting together one makes the
-    // place and the others find it made.
-    for (int n = 0; n < place_names; ++n) {
-        const std::string dir = place_name(base, n);
-        if (::mkdir(dir.c_str(), 0700) == 0)
-            break;
-        if (errno != EEXIST) {
-            *error = "cannot create " + dir + ": " + std::strerror(errno);
-            return {};
-        }
-        if (private_dir(dir))
-            break;
-    }
-    // A copy starting beside us may have made one earlier in the walk: the first counts.
-    std::string dir = find_place(base);
-    if (dir.empty())
-        *error = "every name from " + place_name(base, 0) + " to " + place_name(base, place_names - 1) +
-                 " is held by another user or open to others";
-    return dir;
-}
-
-// The directory tests or the user named, "" for the one in the user's own place.
+// The directory tests or the user named, "" for those in the user's own places.
 std::string chosen_publish_dir(const Roots &r)
 {
     if (!r.publish.empty())
@@ -215,14 +172,54 @@ std::string chosen_publish_dir(const Roots &r)
 
 std::string ports_in(const std::string &place)
 {
-    return place.empty() ? place : place + "/ports";
+    return place + "/ports";
 }
 
-std::string publish_dir_of(const Roots &r)
+// Where the listing reads, in order: the directory named, else the ports of every
+// place of the user (a port published before a place earlier in the order appeared
+// stays listed).
+std::vector<std::string> listed_dirs(const Roots &r)
 {
-    std::string dir = chosen_publish_dir(r);
-    return dir.empty() ? ports_in(find_place(r.tmp)) : dir;
+    if (std::string dir = chosen_publish_dir(r); !dir.empty())
+        return {dir};
+    std::vector<std::string> dirs = find_places(r);
+    for (std::string &dir : dirs)
+        dir = ports_in(dir);
+    return dirs;
 }
+
+std::string listed_device(const std::vector<std::string> &dirs, int com)
+{
+    for (const std::string &dir : dirs)
+        if (std::string device = published_device(dir, com); !device.empty())
+            return device;
+    return {};
+}
+
+// Directories locked (flock) for as long as the object lives.
+class Held_Dirs {
+public:
+    Held_Dirs() = default;
+    ~Held_Dirs()
+    {
+        for (int fd : fds_)
+            ::close(fd);
+    }
+    Held_Dirs(const Held_Dirs &) = delete;
+    Held_Dirs &operator=(const Held_Dirs &) = delete;
+    void lock(const std::string &dir)
+    {
+        const int fd = open_private_dir(dir);
+        if (fd < 0)
+            return;
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        fds_.push_back(fd);
+    }
+
+private:
+    std::vector<int> fds_;
+};
 
 }  // namespace
 
@@ -237,19 +234,26 @@ void reset_roots()
     set_roots(Roots{});
 }
 
-std::string publish_dir()
+Roots roots()
 {
-    return publish_dir_of(roots_now());
+    std::lock_guard<std::mutex> lock(roots_mutex);
+    return current_roots;
 }
 
-std::string private_place(std::string *error)
+std::string publish_dir()
 {
-    return make_place(roots_now().tmp, error);
+    const std::vector<std::string> dirs = listed_dirs(roots());
+    return dirs.empty() ? std::string() : dirs.front();
+}
+
+std::vector<std::string> private_places(std::string *error)
+{
+    return make_places(roots(), error);
 }
 
 std::vector<Serial_Port> list_serial_ports()
 {
-    const Roots r = roots_now();
+    const Roots r = roots();
     std::vector<Serial_Port> found;
     const std::vector<std::string> consoles = active_consoles(r);
     for (const Kind &kind : kinds) {
@@ -260,9 +264,9 @@ std::vector<Serial_Port> list_serial_ports()
                 found.push_back({kind.first_com + i, r.dev + "/" + name, name});
         }
     }
-    const std::string dir = publish_dir_of(r);
+    const std::vector<std::string> dirs = listed_dirs(r);
     for (int com = first_virtual_com; com <= last_virtual_com; ++com) {
-        std::string device = published_device(dir, com);
+        std::string device = listed_device(dirs, com);
         if (!device.empty())
             found.push_back({com, std::move(device), "virtual"});
     }
@@ -274,7 +278,7 @@ std::vector<Serial_Port> list_serial_ports()
 std::string device_for_com(int com)
 {
     if (com >= first_virtual_com && com <= last_virtual_com)
-        return published_device(publish_dir_of(roots_now()), com);
+        return listed_device(listed_dirs(roots()), com);
     for (const Serial_Port &p : list_serial_ports())
         if (p.com == com)
             return p.device;
@@ -283,21 +287,6 @@ std::string device_for_com(int com)
 
 Published_Port::Published_Port(const std::string &device, int com)
 {
-    const Roots r = roots_now();
-    std::string dir = chosen_publish_dir(r);
-    if (dir.empty()) {
-        dir = ports_in(make_place(r.tmp, &error_));
-        if (dir.empty())
-            return;
-    }
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        error_ = "cannot create " + dir + ": " + std::strerror(errno);
-        return;
-    }
-    if (!private_dir(dir)) {
-        error_ = dir + " is not a directory of this user closed to others";
-        return;
-    }
     const int first = com ? com : first_virtual_com;
     const int last = com ? com : last_virtual_com;
     if (first < first_virtual_com || last > last_virtual_com) {
@@ -305,8 +294,45 @@ Published_Port::Published_Port(const std::string &device, int com)
                  std::to_string(last_virtual_com);
         return;
     }
+    const Roots r = roots();
+    std::string dir = chosen_publish_dir(r);
+    std::vector<std::string> others;   // the ports of the user's other places
+    Held_Dirs held;
+    if (dir.empty()) {
+        const std::vector<std::string> places = make_places(r, &error_);
+        if (places.empty())
+            return;
+        dir = ports_in(places.front());
+        // Publishers that share a place take their numbers one at a time; two that
+        // started together and took different primary places share the other's.
+        for (const std::string &place : places) {
+            const std::string ports = ports_in(place);
+            if (!make_private_dir(ports)) {
+                if (ports != dir)
+                    continue;
+                error_ = "cannot create " + dir + ": " + std::strerror(errno);
+                return;
+            }
+            held.lock(ports);
+            if (ports != dir)
+                others.push_back(ports);
+        }
+    } else {
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+            error_ = "cannot create " + dir + ": " + std::strerror(errno);
+            return;
+        }
+        if (!private_dir(dir)) {
+            error_ = dir + " is not a directory of this user closed to others";
+            return;
+        }
+    }
     for (int n = first; n <= last; ++n) {
         const std::string path = entry_path(dir, n);
+        if (std::any_of(others.begin(), others.end(), [n](const std::string &o) { return has_live_entry(o, n); })) {
+            error_ = "COM" + std::to_string(n) + " is published by another simulator";
+            continue;
+        }
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
         if (fd < 0) {
             error_ = "cannot create " + path + ": " + std::strerror(errno);

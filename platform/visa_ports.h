@@ -27,27 +27,26 @@ struct Serial_Port {
     std::string kernel_name;   // "ttyUSB0", or "virtual" for a published port
 };
 
-// Where the listing looks: a fake tree in tests, "/sys" and "/dev" otherwise.
+// Where the listing looks: a fake tree in tests, "/sys" and "/dev" otherwise; and
+// where the user's own places are (user_places.h), never $TMPDIR or $XDG_RUNTIME_DIR.
 struct Roots {
     std::string sys = "/sys";
     std::string dev = "/dev";
     std::string publish;       // "" = publish_dir()'s default
-    std::string tmp = "/tmp";  // where the user's own place is, never $TMPDIR
+    std::string tmp = "/tmp";
+    std::string run = "/run/user";
 };
 void set_roots(const Roots &roots);
 void reset_roots();
+Roots roots();
 
-// The number of names the user's own place may take (vx46r-<uid>, then -1 to -99).
-constexpr int place_names = 100;
-
-// The user's own place, the same for every copy of the user whatever the environment
-// says: the first of /tmp/vx46r-<uid>, /tmp/vx46r-<uid>-1, ... -99 that is a directory
-// of the user's own, closed to others; made with the first name nothing holds when
-// there is none. "" with *error set when there is none and none can be made.
-std::string private_place(std::string *error);
+// Every place of the user (user_places.h), the primary one first: where a running copy
+// listens and the simulator publishes. One is made when there is none; empty, with
+// *error set, only when none can be had at all.
+std::vector<std::string> private_places(std::string *error);
 
 // The directory virtual ports are published in: $VX46R_PORT_DIR when set, else
-// "ports" in the user's own place. "" when there is no such place yet.
+// "ports" in the user's primary place. "" when there is no place yet.
 std::string publish_dir();
 
 // Every port present now, in ascending COM number.
@@ -56,7 +55,9 @@ std::vector<Serial_Port> list_serial_ports();
 std::string device_for_com(int com);
 
 // A virtual port published for as long as the object lives. Publishing takes a lock
-// on the entry, so an entry left by a simulator that died is not listed.
+// on the entry, so an entry left by a simulator that died is not listed. Without
+// $VX46R_PORT_DIR the listing reads the ports of every place of the user, so a number
+// is taken only when no place has a live entry for it.
 class Published_Port {
 public:
     // com 0 takes the first free number of COM17 to COM20. ok() tells whether it worked.

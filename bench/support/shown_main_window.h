@@ -25,6 +25,7 @@
 #include "RS485_Parameter_Id.h"
 #include "VX46R_Main.h"
 #include "VX46R_uir.h"
+#include "own_place.h"
 #include "rs232.h"
 #include "rs232_test_seam.h"
 #include "sim_bus.h"
@@ -108,7 +109,7 @@ inline void report_drawing(benchmark::State &state, const Drawing_Watch &watch)
 // state) when the program or the bus could not start.
 inline bool with_main_window_shown(benchmark::State &state, const std::function<void(sim::Bus &)> &body)
 {
-    uitest::set_instance_key("vx46r-bench-" + std::to_string(getpid()));
+    vx46r::testing::use_own_place();
     uitest::session session;
     uitest::set_screen(1440, 840);
     bool ran = false;

@@ -1,11 +1,12 @@
-// vx46r_instance_probe KEY [--no-activate] [--wait SECONDS] [--tmp-root DIR] [--at MS]
+// vx46r_instance_probe KEY [--no-activate] [--wait SECONDS] [--tmp-root DIR] [--run-root DIR] [--at MS]
 // A stand-in copy of the program for the single-instance check: asks
 // CheckForDuplicateAppInstance under KEY and prints "first" or "duplicate", then a line
 // "message: TITLE / TEXT" for each message box the check showed. The first copy then
 // waits (at most SECONDS, default 10) for a second one to ask it to the front, prints
-// "activated" and ends with 0; without an activation it ends with 3. --tmp-root puts
-// the user's place under DIR in place of /tmp; --at holds the check until that time
-// (milliseconds since the epoch), so copies started apart ask at the same instant.
+// "activated" and ends with 0; without an activation it ends with 3. --tmp-root and
+// --run-root look for the user's places under DIR in place of /tmp and /run/user; --at
+// holds the check until that time (milliseconds since the epoch), so copies started
+// apart ask at the same instant.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -35,12 +36,13 @@ void sleep_until_epoch_ms(long long ms)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: vx46r_instance_probe KEY [--no-activate] [--wait SECONDS] [--tmp-root DIR] [--at MS]\n");
+        std::fprintf(stderr, "usage: vx46r_instance_probe KEY [--no-activate] [--wait SECONDS] [--tmp-root DIR] [--run-root DIR] [--at MS]\n");
         return 2;
     }
     int activate = 1;
     double wait = 10;
     long long at = 0;
+    vx46r::ports::Roots roots;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--no-activate"))
             activate = 0;
@@ -51,12 +53,12 @@ int main(int argc, char **argv)
             }
         } else if (!std::strcmp(argv[i], "--at") && i + 1 < argc)
             at = std::atoll(argv[++i]);
-        else if (!std::strcmp(argv[i], "--tmp-root") && i + 1 < argc) {
-            vx46r::ports::Roots roots;
+        else if (!std::strcmp(argv[i], "--tmp-root") && i + 1 < argc)
             roots.tmp = argv[++i];
-            vx46r::ports::set_roots(roots);
-        }
+        else if (!std::strcmp(argv[i], "--run-root") && i + 1 < argc)
+            roots.run = argv[++i];
     }
+    vx46r::ports::set_roots(roots);
     vx46r::uitest::set_instance_key(argv[1]);
     vx46r::uitest::begin();   // message boxes are recorded, not shown
     if (at > 0)

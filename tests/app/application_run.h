@@ -9,19 +9,12 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "VX46R_Main.h"
+#include "own_place.h"
 #include "ui_test.h"
 
 namespace vx46r::testing {
-
-// Every test process takes the single-instance lock under its own name, so a
-// developer's running copy and parallel test programs never meet.
-inline std::string own_instance_key()
-{
-    return "vx46r-test-" + std::to_string(getpid());
-}
 
 // A test that expects the process to end says so; any other end inside WinMain
 // (a start-up that refuses and exits) fails the test program instead of passing
@@ -62,7 +55,7 @@ struct application_run {
 inline application_run run_application(std::function<void()> body, int width = 1440, int height = 840)
 {
     application_run run;
-    uitest::set_instance_key(own_instance_key());
+    use_own_place();
     uitest::session session;
     uitest::set_screen(width, height);
     uitest::set_run_hook([&] {

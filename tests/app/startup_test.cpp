@@ -22,6 +22,7 @@
 #include "VX46R_Main.h"
 #include "VX46R_uir.h"
 #include "application_run.h"
+#include "own_place.h"
 #include "rs232.h"
 #include "rs232_test_seam.h"
 #include "temp_files.h"
@@ -113,17 +114,17 @@ pid_t spawn_disabled_test(const std::string &program, const std::string &test,
 
 // ---- the single instance ----------------------------------------------------
 
-const char Hold_Key_Variable[] = "VX46R_TEST_HOLD_INSTANCE";
+const char Place_Variable[] = "VX46R_TEST_PLACE";
 const char Ready_File_Variable[] = "VX46R_TEST_READY_FILE";
 
-// Run only as the child of the test below: the copy that is already running. It
-// passes once a second copy has asked it to come to the front.
+// Run only as the child of the test below: the copy that is already running, in the
+// parent's place. It passes once a second copy has asked it to come to the front.
 TEST(SecondCopy, DISABLED_RunningCopy)
 {
-    const char *key = std::getenv(Hold_Key_Variable);
+    const char *place = std::getenv(Place_Variable);
     const char *ready = std::getenv(Ready_File_Variable);
-    ASSERT_TRUE(key && ready);
-    vx46r::uitest::set_instance_key(key);
+    ASSERT_TRUE(place && ready);
+    vx46r::testing::use_own_place(place);
     vx46r::uitest::session session;
     int duplicate = -1;
     ASSERT_GE(CheckForDuplicateAppInstance(1, &duplicate), 0);
@@ -135,12 +136,13 @@ TEST(SecondCopy, DISABLED_RunningCopy)
 TEST(SecondCopy, BringsTheRunningCopyForwardAndEndsWithStatusZero)
 {
     vx46r::testing::temp_dir dir;
-    const std::string key = vx46r::testing::own_instance_key() + "-second";
     const std::string ready = dir.path() + "/ready";
-
+    // The child runs as the first copy, so this one must hold no lock of an earlier test.
+    vx46r::uitest::release_instance();
+    vx46r::testing::use_own_place();
     const pid_t child = spawn_disabled_test(std::filesystem::read_symlink("/proc/self/exe").string(),
                                             "SecondCopy.DISABLED_RunningCopy",
-                                            {std::string(Hold_Key_Variable) + "=" + key,
+                                            {std::string(Place_Variable) + "=" + vx46r::testing::own_place_root(),
                                              std::string(Ready_File_Variable) + "=" + ready});
     ASSERT_GT(child, 0);
 
@@ -149,8 +151,6 @@ TEST(SecondCopy, BringsTheRunningCopyForwardAndEndsWithStatusZero)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(std::filesystem::exists(ready)) << "the first copy did not start";
 
-    vx46r::uitest::release_instance();
-    vx46r::uitest::set_instance_key(key);
     int status = -1;
     bool loop_ran = false;
     size_t panels = 99, messages = 99;
@@ -163,7 +163,6 @@ TEST(SecondCopy, BringsTheRunningCopyForwardAndEndsWithStatusZero)
         messages = vx46r::uitest::messages().size();
     }
     vx46r::uitest::release_instance();
-    vx46r::uitest::set_instance_key(vx46r::testing::own_instance_key());
 
     int child_status = 0;
     ASSERT_EQ(waitpid(child, &child_status, 0), child);
@@ -179,9 +178,9 @@ TEST(SecondCopy, BringsTheRunningCopyForwardAndEndsWithStatusZero)
 
 TEST(StartUpFailure, AFailedInstanceCheckSaysSoAndEndsWithMinusOne)
 {
-    // A lock that cannot be made: its folder does not exist.
+    // No place can be had: neither /tmp nor a runtime directory is there.
     vx46r::uitest::release_instance();
-    vx46r::uitest::set_instance_key("no-such-folder-" + vx46r::testing::own_instance_key() + "/lock");
+    vx46r::testing::use_own_place(vx46r::testing::own_place_root() + "/no-such-folder");
     int status = 0;
     bool loop_ran = false;
     std::vector<vx46r::uitest::message_record> messages;
@@ -195,7 +194,7 @@ TEST(StartUpFailure, AFailedInstanceCheckSaysSoAndEndsWithMinusOne)
         panels = vx46r::uitest::panels().size();
     }
     vx46r::uitest::release_instance();
-    vx46r::uitest::set_instance_key(vx46r::testing::own_instance_key());
+    vx46r::testing::use_own_place();
 
     EXPECT_EQ(status, -1);
     EXPECT_FALSE(loop_ran);
@@ -213,7 +212,7 @@ TEST(StartUpFailure, DISABLED_MissingPanel)
 {
     const char *expected = std::getenv(Expected_Panels_Variable);
     ASSERT_TRUE(expected);
-    vx46r::uitest::set_instance_key(vx46r::testing::own_instance_key());
+    vx46r::testing::use_own_place();
     vx46r::uitest::session session;
     vx46r::uitest::set_screen(1920, 1080);
     bool loop_ran = false;

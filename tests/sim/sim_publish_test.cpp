@@ -304,33 +304,54 @@ TEST_F(Publish_Dir, EntriesThatAreNoFilesOrNameNoTerminalAreNotListedAndNeverBlo
         GTEST_SKIP() << "no device node could be made here (needs CAP_MKNOD); the FIFO was checked";
 }
 
-// Without $VX46R_PORT_DIR the ports meet in the user's own place under the shared
-// temporary directory, whatever XDG_RUNTIME_DIR says (here once the shared directory
-// itself, where another user made the old name vx46r-ports first). What holds the
-// place's first name is passed over, so publishers and the listing meet under the next;
-// its going later changes nothing; only every name held stops publishing, saying so.
-TEST_F(Publish_Dir, WhateverTheEnvironmentSaysNoOtherUserCanTakeOrMoveThePortsPlace)
-{
-    vx46r::testing::Saved_Environment env{"VX46R_PORT_DIR", "XDG_RUNTIME_DIR"};
-    ::unsetenv("VX46R_PORT_DIR");
-    auto use_tmp = [&](const std::string &name) {
-        const std::string tmp = vx46r::testing::make_shared_tmp(root + "/" + name);
-        ports::set_roots({root + "/sys", root + "/dev", "", tmp});
+// Without $VX46R_PORT_DIR the ports meet in the user's own places, looked for under a
+// shared temporary directory and a /run/user of the test's own.
+class User_Places : public Publish_Dir {
+protected:
+    void SetUp() override
+    {
+        Publish_Dir::SetUp();
+        ::unsetenv("VX46R_PORT_DIR");
+        ::mkdir(run.c_str(), 0755);
+        use_tmp("tmp");
+    }
+    std::string use_tmp(const std::string &name)
+    {
+        tmp = vx46r::testing::make_shared_tmp(root + "/" + name);
+        ports::Roots roots = vx46r::testing::place_roots(tmp, run);
+        roots.sys = root + "/sys";
+        roots.dev = root + "/dev";
+        roots.publish.clear();
+        ports::set_roots(roots);
         return tmp;
-    };
-    auto coms = [] {
+    }
+    static std::vector<int> coms()
+    {
         std::vector<int> found;
         for (const ports::Serial_Port &p : ports::list_serial_ports())
             found.push_back(p.com);
         return found;
-    };
-    int n = 0;
+    }
+    vx46r::testing::Saved_Environment env{"VX46R_PORT_DIR", "XDG_RUNTIME_DIR"};
+    const std::string run = root + "/run-user";   // in place of /run/user
+    std::string tmp;
+};
+
+// Whatever XDG_RUNTIME_DIR says (here once the shared directory itself, where another
+// user made the old name vx46r-ports first), publishers and the listing meet in one
+// place. What holds the place's first name is passed over, so they meet under the
+// next; its going later changes nothing.
+TEST_F(User_Places, WhateverTheEnvironmentSaysNoOtherUserCanTakeOrMoveThePortsPlace)
+{
+    int n = 0, ran = 0;
     for (const vx46r::testing::Squatter &squatter : vx46r::testing::squatters()) {
         SCOPED_TRACE(squatter.what);
-        const std::string tmp = use_tmp("tmp-" + std::to_string(++n)), held = vx46r::testing::place_name(tmp);
-        if (!squatter.plant(held, root + "/elsewhere-" + std::to_string(n)) ||
-            !vx46r::testing::squatters()[0].plant(tmp + "/vx46r-ports", ""))
-            GTEST_SKIP() << "another user's directory needs root to make";
+        use_tmp("tmp-" + std::to_string(++n));
+        const std::string held = vx46r::testing::place_name(tmp);
+        if (!vx46r::testing::plant_or_note(squatter, held, root + "/elsewhere-" + std::to_string(n)))
+            continue;
+        ++ran;
+        vx46r::testing::make_foreign_dir(tmp + "/vx46r-ports", 0700);   // where root may
         EXPECT_EQ(ports::publish_dir(), "") << "no place of ours yet";
 
         ::setenv("XDG_RUNTIME_DIR", tmp.c_str(), 1);
@@ -355,38 +376,162 @@ TEST_F(Publish_Dir, WhateverTheEnvironmentSaysNoOtherUserCanTakeOrMoveThePortsPl
         ASSERT_TRUE(third.ok()) << third.error();
         EXPECT_EQ(coms(), (std::vector<int>{17, 18, 19})) << "the place stays where it was";
     }
-
-    const std::string tmp = use_tmp("every-name-held");
-    ASSERT_TRUE(vx46r::testing::hold_every_name(tmp));
-    Bus refused(published(0));
-    EXPECT_FALSE(refused.ok());
-    EXPECT_NE(refused.error().find("held by another user"), std::string::npos) << refused.error();
-    EXPECT_TRUE(coms().empty());
+    if (ran == 0)
+        GTEST_SKIP() << "nothing could be made here";
 }
 
-// Two simulators started at the same instant on a fresh temporary directory: the first
-// to make the place makes it for both, and the listing shows them side by side.
-TEST_F(Publish_Dir, TwoPublishersStartedAtTheSameInstantMeet)
+// The user's own first name open to others is closed and used, never passed over, so
+// a publisher started once the user closes it meets the ones before.
+TEST_F(User_Places, TheUsersOwnPlaceOpenToOthersIsClosedAndUsed)
 {
-    vx46r::testing::Saved_Environment env{"VX46R_PORT_DIR"};
-    ::unsetenv("VX46R_PORT_DIR");
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        SCOPED_TRACE("attempt " + std::to_string(attempt));
-        const std::string tmp = vx46r::testing::make_shared_tmp(root + "/fresh-" + std::to_string(attempt));
-        ports::set_roots({root + "/sys", root + "/dev", "", tmp});
-        std::optional<Bus> buses[2];
-        std::atomic<int> ready{0};
-        auto publish = [&](int i) {
-            ++ready;
-            while (ready < 2) {
-            }
-            buses[i].emplace(published(0));
-        };
-        std::thread a(publish, 0), b(publish, 1);
-        a.join();
-        b.join();
-        ASSERT_TRUE(buses[0]->ok() && buses[1]->ok()) << buses[0]->error() << buses[1]->error();
-        EXPECT_EQ(ports::list_serial_ports().size(), 2u);
+    const std::string place = vx46r::testing::place_name(tmp);
+    ASSERT_EQ(::mkdir(place.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(place.c_str(), 0777), 0);
+    Bus first(published(0));
+    ASSERT_TRUE(first.ok()) << first.error();
+    EXPECT_EQ(ports::publish_dir(), place + "/ports");
+    struct stat st;
+    ASSERT_EQ(::lstat(place.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    Bus second(published(0));
+    ASSERT_TRUE(second.ok()) << second.error();
+    EXPECT_EQ(coms(), (std::vector<int>{17, 18}));
+    EXPECT_FALSE(std::filesystem::exists(vx46r::testing::place_name(tmp, 1))) << "no second place";
+}
+
+// With every fixed name held by another user the simulator still publishes, in a place
+// mkdtemp makes, and the listing finds it there.
+TEST_F(User_Places, EveryNameHeldByAnotherUserStillPublishesAndIsListed)
+{
+    if (!vx46r::testing::hold_every_name(tmp))
+        GTEST_SKIP() << "another user's directories need root to make";
+    Bus bus(published(0));
+    ASSERT_TRUE(bus.ok()) << bus.error();
+    const std::vector<std::string> made = vx46r::testing::made_places(tmp);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(ports::publish_dir(), made[0] + "/ports");
+    EXPECT_EQ(ports::device_for_com(17), bus.port_path());
+    Bus next(published(0));
+    ASSERT_TRUE(next.ok()) << next.error();
+    EXPECT_EQ(coms(), (std::vector<int>{17, 18}));
+    EXPECT_EQ(vx46r::testing::made_places(tmp).size(), 1u) << "one place serves every publisher";
+}
+
+// A runtime directory appearing while a port is published in /tmp (a login after a
+// simulator started from cron) gives later publishers another place: the listing shows
+// the ports of both, and no number is taken twice.
+TEST_F(User_Places, ThePortsOfEveryPlaceAreListedAndNeverShareANumber)
+{
+    std::optional<Bus> in_tmp(published(0));
+    ASSERT_TRUE(in_tmp->ok()) << in_tmp->error();
+    ASSERT_EQ(::mkdir(vx46r::testing::runtime_dir(run).c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((vx46r::testing::runtime_dir(run) + "/vx46r").c_str(), 0700), 0);
+    Bus in_run(published(0));
+    ASSERT_TRUE(in_run.ok()) << in_run.error();
+    EXPECT_EQ(ports::publish_dir(), vx46r::testing::runtime_dir(run) + "/vx46r/ports");
+    EXPECT_EQ(in_run.com(), 18) << "COM17 is live in the other place";
+    EXPECT_EQ(coms(), (std::vector<int>{17, 18}));
+    EXPECT_EQ(ports::device_for_com(17), in_tmp->port_path());
+    Bus asked(published(17));
+    EXPECT_FALSE(asked.ok()) << "COM17 is published in /tmp";
+
+    in_tmp.reset();
+    Bus again(published(17));
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(ports::device_for_com(17), again.port_path());
+}
+
+// A `ports` in the user's place that is no directory of the user's alone (a file, a
+// link, one left open to others with someone's entry in it) is put aside and made anew,
+// so it neither stops publishing nor gets an entry listed.
+TEST_F(User_Places, APortsThatIsNotTheUsersAloneIsPutAsideAndMadeAnew)
+{
+    Bus planted(published(-1));   // a real pseudo-terminal another user would name
+    int entry = -1;
+    struct Case {
+        const char *what;
+        std::function<bool(const std::string &ports)> plant;
+    };
+    const std::string elsewhere = root + "/elsewhere";
+    const Case cases[] = {
+        {"a file", [](const std::string &at) { return ::close(::open(at.c_str(), O_WRONLY | O_CREAT, 0600)) == 0; }},
+        {"a link to a directory of the user's",
+         [&](const std::string &at) {
+             return ::mkdir(elsewhere.c_str(), 0700) == 0 && ::symlink(elsewhere.c_str(), at.c_str()) == 0;
+         }},
+        {"a directory open to others, with an entry in it",
+         [&](const std::string &at) {
+             if (::mkdir(at.c_str(), 0777) != 0 || ::chmod(at.c_str(), 0777) != 0)
+                 return false;
+             // Held as a live publisher holds it, so only the putting aside keeps it unlisted.
+             entry = ::open((at + "/COM17").c_str(), O_RDWR | O_CREAT, 0600);
+             const std::string text = planted.port_path() + "\n";
+             struct flock lk{};
+             lk.l_type = F_WRLCK;
+             return entry >= 0 && ::write(entry, text.data(), text.size()) == ssize_t(text.size()) &&
+                    ::fcntl(entry, F_OFD_SETLK, &lk) == 0;
+         }},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        use_tmp("tmp-" + std::to_string(++n));
+        std::filesystem::remove_all(elsewhere);
+        const std::string place = vx46r::testing::place_name(tmp), ports_dir = place + "/ports";
+        ASSERT_EQ(::mkdir(place.c_str(), 0700), 0);
+        ASSERT_TRUE(c.plant(ports_dir));
+        Bus bus(published(0));
+        ASSERT_TRUE(bus.ok()) << bus.error();
+        struct stat st;
+        ASSERT_EQ(::lstat(ports_dir.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(coms(), std::vector<int>{17});
+        EXPECT_EQ(ports::device_for_com(17), bus.port_path());
+        EXPECT_TRUE(!std::filesystem::exists(elsewhere) || std::filesystem::is_empty(elsewhere))
+            << "published through the link";
+        int aside = 0;
+        for (const auto &e : std::filesystem::directory_iterator(place))
+            aside += e.path().filename().string().rfind("ports.aside-", 0) == 0;
+        EXPECT_EQ(aside, 1) << "what stood there is kept aside";
+        if (entry >= 0)
+            ::close(entry);
+        entry = -1;
+    }
+}
+
+// Two simulators started at the same instant meet, and the listing shows them side by
+// side: on a fresh temporary directory (the first to make the place makes it for both),
+// and with every fixed name held by another user (each may make a place of its own,
+// and they still take their numbers one at a time).
+TEST_F(User_Places, TwoPublishersStartedAtTheSameInstantMeet)
+{
+    const vx46r::testing::Squatter setups[] = {
+        {"a fresh temporary directory", false, [](const std::string &, const std::string &) { return true; }},
+        {"every name held by another user", true,
+         [](const std::string &tmp_dir, const std::string &) { return vx46r::testing::hold_every_name(tmp_dir); }},
+    };
+    int n = 0;
+    for (const vx46r::testing::Squatter &setup : setups) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            SCOPED_TRACE(std::string(setup.what) + ", attempt " + std::to_string(attempt));
+            use_tmp("fresh-" + std::to_string(++n));
+            if (!vx46r::testing::plant_or_note(setup, tmp, ""))
+                break;
+            std::optional<Bus> buses[2];
+            std::atomic<int> ready{0};
+            auto publish = [&](int i) {
+                ++ready;
+                while (ready < 2) {
+                }
+                buses[i].emplace(published(0));
+            };
+            std::thread a(publish, 0), b(publish, 1);
+            a.join();
+            b.join();
+            ASSERT_TRUE(buses[0]->ok() && buses[1]->ok()) << buses[0]->error() << buses[1]->error();
+            EXPECT_EQ(coms(), (std::vector<int>{17, 18}));
+        }
     }
 }
 
