@@ -477,6 +477,7 @@ TEST(Serial_Virtual_Line, AFrameCutByAFullDriverIsFinishedBeforeAnythingElse)
 struct Chattering_Peer {
     vx46r::testing::pty_peer &peer;
     std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
     std::thread thread;
     explicit Chattering_Peer(vx46r::testing::pty_peer &p) : peer(p)
     {
@@ -484,6 +485,7 @@ struct Chattering_Peer {
             const uint8_t noise = 0x55;
             while (!stop) {
                 peer.write(&noise, 1);
+                ++sent;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
@@ -538,10 +540,15 @@ TEST(Serial_Virtual_Line, AFlushWhenQuietWaitsOutABurstAndNoLongerThanItsLimit)
         start = std::chrono::steady_clock::now();
         EXPECT_EQ(FlushInQWhenQuiet(port, quiet, 0.3), 0) << "the line never fell quiet";
         const double waited = seconds_since(start);
+        const int sent_when_flushed = endless.sent;
         EXPECT_GE(waited, 0.3);
         EXPECT_LT(waited, 1.0) << "the limit bounds the wait";
+        endless.quiet();
+        // The queue was emptied at the limit: what is there now came after it, or was on
+        // its way through the pseudo-terminal then (a byte or two, not the burst's 300).
+        EXPECT_LE(GetInQLen(port), endless.sent - sent_when_flushed + 3);
     }
-    EXPECT_EQ(GetInQLen(port), 0);
+    FlushInQ(port);
     CloseCom(port);
     EXPECT_EQ(FlushInQWhenQuiet(port, quiet, 0.3), RS232_ERROR_NOT_OPEN);
 
