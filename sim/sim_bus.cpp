@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <string_view>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -206,40 +209,74 @@ bool Bus::pause_until(steady::time_point t)
     return !stop_cv_.wait_until(lock, t, [&] { return stop_.load(); });
 }
 
+// Whether anyone but our own hold has the pty's far end open: every open descriptor of
+// every process we may look at, ours included (a test may be the client).
+bool Bus::far_end_open_elsewhere() const
+{
+    DIR *procs = ::opendir("/proc");
+    if (!procs)
+        return true;   // cannot tell: keep the line as it is
+    const std::string self = std::to_string(::getpid());
+    bool open = false;
+    for (const dirent *p; !open && (p = ::readdir(procs));) {
+        if (p->d_name[0] < '0' || p->d_name[0] > '9')
+            continue;
+        const std::string fds = std::string("/proc/") + p->d_name + "/fd";
+        DIR *d = ::opendir(fds.c_str());
+        if (!d)
+            continue;   // another user's, or gone
+        for (const dirent *f; !open && (f = ::readdir(d));) {
+            if (f->d_name[0] == '.' || (p->d_name == self && std::atoi(f->d_name) == keep_fd_))
+                continue;
+            char target[256];
+            const ssize_t n = ::readlink((fds + "/" + f->d_name).c_str(), target, sizeof target);
+            open = n > 0 && port_path_ == std::string_view(target, std::size_t(n));
+        }
+        ::closedir(d);
+    }
+    ::closedir(procs);
+    return open;
+}
+
 // On the bus's thread, with send_mutex_ held. When the last client closes the far end,
 // what it left on the line (queries not yet taken, answers it never read) is nobody's
 // any more and must not reach the next client. A client that opens the port again at
-// once (a reopen) keeps the line as it is, so none of its own bytes are lost.
+// once (a reopen) keeps the line as it is, so none of its own bytes are lost. A close
+// only tells us to look: inotify merges an open or a close into the one before it while
+// that is unread, so counting them loses clients.
 void Bus::watch_clients()
 {
     if (watch_fd_ < 0)
         return;
-    bool left = false;
+    // What opened or closed the far end since the last look (the events' masks, ORed).
     auto take_events = [&] {
+        uint32_t seen = 0;
         alignas(inotify_event) char buf[4096];
         ssize_t n;
         while ((n = ::read(watch_fd_, buf, sizeof buf)) > 0) {
             for (const char *p = buf; p < buf + n;) {
                 const auto *e = reinterpret_cast<const inotify_event *>(p);
-                if (e->mask & IN_OPEN)
-                    ++clients_;
-                if ((e->mask & IN_CLOSE) && clients_ > 0 && --clients_ == 0)
-                    left = true;
+                seen |= e->mask;
                 p += sizeof(inotify_event) + e->len;
             }
         }
+        return seen;
     };
-    take_events();
-    if (!left || clients_ > 0)
+    for (uint32_t seen = take_events(); seen & IN_CLOSE;) {
+        if (far_end_open_elsewhere())
+            return;
+        // A reopen while we looked may have put its bytes on the line already; if it
+        // closed again too, look again.
+        seen = take_events();
+        if (seen & IN_OPEN)
+            continue;
+        if (line_fd_ >= 0)
+            ::tcflush(line_fd_, TCIFLUSH);
+        if (keep_fd_ >= 0)
+            ::tcflush(keep_fd_, TCIFLUSH);
+        client_left_ = true;
         return;
-    take_events();   // an open since the last look
-    if (clients_ > 0)
-        return;
-    if (line_fd_ >= 0)
-        ::tcflush(line_fd_, TCIFLUSH);
-    if (keep_fd_ >= 0)
-        ::tcflush(keep_fd_, TCIFLUSH);
-    client_left_ = true;
+    }
 }
 
 // On the bus's thread: the bytes of a frame begun by a client that has gone.

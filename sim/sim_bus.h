@@ -175,6 +175,7 @@ private:
     void wake();
     bool pause_until(std::chrono::steady_clock::time_point t);
     void watch_clients();
+    bool far_end_open_elsewhere() const;
     void forget_backlog();
 
     Bus_Options options_;
@@ -184,7 +185,6 @@ private:
     int keep_fd_ = -1;          // our own hold on the pty's far end, so it never hangs up on us
     int wake_fd_ = -1;
     int watch_fd_ = -1;         // opens and closes of the pty's far end
-    int clients_ = 0;           // the far end's openers besides keep_fd_ (under send_mutex_)
     std::atomic<bool> client_left_{false};
     std::chrono::nanoseconds byte_time_{};
     std::chrono::steady_clock::time_point inbound_free_{};

@@ -483,6 +483,9 @@ TEST_F(Noisy_Line_Search_Test, ALineThatNeverFallsQuietStillEndsTheSearch)
         std::vector<std::pair<int, int>> twice;
         for (int a = 1; a <= 32; ++a)
             twice.insert(twice.end(), {{a, 0}, {a, 0}});
+        // The search ends a reply interval after its last re-send, which a bus busy with
+        // the noise may take up a little later still.
+        serial::process_events_until([&] { return queries().size() >= twice.size(); }, 2000);
         EXPECT_EQ(queries(), twice);
         EXPECT_EQ(line(1), "Device Search/Connect is Complete!");
         EXPECT_EQ(progress(), 100);
