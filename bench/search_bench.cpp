@@ -24,6 +24,7 @@
 #include "rs232.h"
 #include "rs232_test_seam.h"
 #include "sim_bus.h"
+#include "temp_files.h"
 #include "ui_registry.h"
 #include "userint.h"
 #include "visa_ports.h"
@@ -52,11 +53,10 @@ int timed_timer_callback(int panel, int control, int event, void *data, int d1, 
 // The program's panels and store as after start-up, and a place of its own for the
 // simulator's published port.
 struct Program {
-    std::string root;
+    vx46r::testing::temp_dir dir;   // removed as the program ends
     Program()
     {
-        char pattern[] = "/tmp/vx46r-bench-XXXXXX";
-        root = mkdtemp(pattern) ? pattern : "/tmp";
+        const std::string &root = dir.path();
         ports::set_roots({root + "/sys", root + "/dev", root + "/pub"});
         resource::register_callbacks();
         ui::add_control_callback("Device_Serach_Connect_Timer_CallBack", timed_timer_callback);
