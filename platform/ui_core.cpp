@@ -442,10 +442,7 @@ std::string element_words(const std::string &kind, const std::string &name, cons
     return words;
 }
 
-std::string number_text(double v)
-{
-    return text::number_text(v);
-}
+using text::number_text;
 
 // "" when the file's control holds what the build's did; else what differs, first found.
 // Labels are free: a translated file loads.

@@ -25,6 +25,7 @@
 #include "RS485_Parameter_Id.h"
 #include "VX46R_Main.h"
 #include "VX46R_uir.h"
+#include "c_numbers.h"
 #include "own_place.h"
 #include "rs232.h"
 #include "rs232_test_seam.h"
@@ -97,12 +98,11 @@ inline void report_drawing(benchmark::State &state, const Drawing_Watch &watch)
 {
     state.counters["longest_drawing_ms"] = ms(watch.longest);
     state.counters["goal_ms"] = longest_drawing_goal_ms;
-    if (ms(watch.longest) > longest_drawing_goal_ms) {
-        char text[128];
-        std::snprintf(text, sizeof text, "goal missed: a pause drew for %.2f ms, over the %.0f ms goal",
-                      ms(watch.longest), longest_drawing_goal_ms);
-        state.SkipWithError(text);
-    }
+    // The message is read under any locale: no printf, whose %f writes a decimal comma.
+    if (ms(watch.longest) > longest_drawing_goal_ms)
+        state.SkipWithError(("goal missed: a pause drew for " + text::number_text(ms(watch.longest), 3) +
+                             " ms, over the " + text::number_text(longest_drawing_goal_ms) + " ms goal")
+                                .c_str());
 }
 
 // Runs body(bus) with the main window shown as above; false (with the reason set on
