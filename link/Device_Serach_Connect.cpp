@@ -122,13 +122,13 @@ static void voidSearch_Next_Address_Process(uint32_t address)
         voidSearch_Finish_Process();
 }
 
-// Only a query the reply timer found unanswered waits for a quiet line before it is
-// asked again: bytes may still be on their way. One whose answer was refused is asked
-// again at once, and the first asking of each id always leaves at once.
-static void voidSearch_Resend_Process(bool timed_out)
+// Whatever spoiled the answer may still be on the line when the query is asked again:
+// the rest of a burst, or of an answer noise made look whole and refused at its first
+// twenty bytes. The re-send waits until the line falls quiet (a refusal costs some
+// 20 ms, paid only on a fault); the first asking of each id always leaves at once.
+static void voidSearch_Resend_Process(void)
 {
-    if (timed_out)
-        voidRS485_Line_Quiet_Wait_Process();
+    voidRS485_Line_Quiet_Wait_Process();
     voidSearch_Query_Process(Current_Device_Index, Queried_Parameter_Id, Query_Retry_Count + 1);
 }
 
@@ -176,7 +176,7 @@ void voidDevice_Serach_Connect_Flow_Process(void)
         voidSearch_Sync_LED_Bar_Close_Process();
         voidSearch_Next_Address_Process(address);
     } else if (Query_Retry_Count <= Query_Retry_Limit) {
-        voidSearch_Resend_Process(timed_out);
+        voidSearch_Resend_Process();
         if (probing)
             voidSearch_Status_Line_Process(Search_Status_Line_2, "Seraching Device %d# Again", address);
     } else {

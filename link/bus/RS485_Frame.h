@@ -78,11 +78,11 @@ void voidRS485_Ctrl_Parameter_Pass_CMD_Generate_and_Send_Process(uint32_t addres
 // fails, so a lost query is counted like a missing answer.
 void voidRS485_Ctrl_Parameter_Call_CMD_Generate_and_Send_Process(uint32_t address, uint32_t id);
 
-// Before a query the reply timer found unanswered is asked again: waits (bounded, see
-// above) until the line has fallen quiet and empties the input queue. What is still on
-// the line when the reply timer ticks (the rest of a long burst, the late answer behind
-// it) would otherwise come after the re-send's flush and shift the 20-byte reads of its
-// answer.
+// Before a query is asked again: waits (bounded, see above) until the line has fallen
+// quiet and empties the input queue. What is still on the line when the reply timer
+// ticks or an answer is refused (the rest of a long burst, the late answer behind it,
+// the tail of an answer noise made look whole) would otherwise come after the re-send's
+// flush and shift the 20-byte reads of its answer.
 void voidRS485_Line_Quiet_Wait_Process(void);
 
 // Closes and reopens port RS485_Com_Port_Number (115200 8N1, 512-byte queues)

@@ -330,7 +330,8 @@ struct Line_Fault {
     const char *name;
     sim::Fault_Kind kind;
     std::size_t noise;   // bytes of noise, for the stray kinds
-    bool outlasts_interval = false;   // the answer is not in when the reply timer ticks
+    bool asked_again = false;         // the first answer surely fails (not in at the tick, or refused)
+    uint32_t held_code = 0;           // the spoiled id's code, when it matters; 0 its own
 };
 
 const Line_Fault line_faults[] = {
@@ -355,12 +356,14 @@ protected:
     static constexpr const char *names[] = {"", "Stage", "", "Balcony", "", "Foyer"};
 
     // Processors at 1, 3 and 5, each with codes of its own; one answer of 3 spoiled.
-    void add_processors_and_spoil(sim::Fault_Kind kind, std::size_t noise)
+    void add_processors_and_spoil(sim::Fault_Kind kind, std::size_t noise, uint32_t held_code)
     {
         for (int a : {1, 3, 5}) {
             add(a, names[a]);
             give_own_codes(*bus, a);
         }
+        if (held_code)
+            bus->set_code(spoiled, spoiled_id, held_code);
         sim::Fault fault;
         fault.kind = kind;
         fault.corruption = sim::Corruption::short_frame;   // the malformed kind: 19 bytes
@@ -374,7 +377,7 @@ protected:
     // every value as it holds it, and its queries as check_asked expects them.
     void search_expecting_every_processor_whole(const std::function<void(int address)> &check_asked)
     {
-        add_processors_and_spoil(GetParam().kind, GetParam().noise);
+        add_processors_and_spoil(GetParam().kind, GetParam().noise, GetParam().held_code);
         in_application([&] {
             search();
             for (int a : {1, 3, 5}) {
@@ -415,6 +418,11 @@ const Line_Fault bursts[] = {
     {"SixHundredBytesBeforeTheAnswer", sim::Fault_Kind::stray_bytes, 600, true},      // 52 ms
     {"TwoThousandBytesBeforeTheAnswer", sim::Fault_Kind::stray_bytes, 2000, true},    // 174 ms
     {"SixHundredBytesInsideTheAnswer", sim::Fault_Kind::stray_inside, 600, true},     // the answer on the line at the tick
+    // A few bytes inside an answer whose code puts a 0x0A at the twentieth byte: the first
+    // twenty pass every frame test, carry a value out of range and are refused, while the
+    // rest of the answer is still on the line.
+    {"SevenBytesInsideAnAnswerEndingIn0A", sim::Fault_Kind::stray_inside, 7, true, 0x30A},
+    {"EightBytesInsideAnAnswerWith0AInItsThirdByte", sim::Fault_Kind::stray_inside, 8, true, 0xA00},
 };
 
 class Burst_Search_Test : public Paced_Search_Test {
@@ -446,8 +454,8 @@ TEST_P(Burst_Search_Test, ABurstCostsTheQueryItsReSendAtMost)
         const std::vector<int> asked = queried_ids(a);
         // A tick the loaded machine brings early may cost any id its re-send; none is asked three times.
         EXPECT_EQ(asked_in_order_at_most_twice(asked), "");
-        if (a == spoiled && GetParam().outlasts_interval) {
-            EXPECT_EQ(std::count(asked.begin(), asked.end(), spoiled_id), 2) << "the tick came after the burst";
+        if (a == spoiled && GetParam().asked_again) {
+            EXPECT_EQ(std::count(asked.begin(), asked.end(), spoiled_id), 2) << "the spoiled answer was taken";
         }
     });
 }

@@ -95,9 +95,9 @@ namespace {
 
 // A read-out that meets a bad answer to id 300 once re-sends that one query and
 // goes on; a second bad answer gives the device up, keeps what it read and probes
-// the next address. Rejected values come back at once and are asked again at once;
-// malformed frames wait for the tick, which uses up the query's one re-send, and
-// only then does the re-send wait for the line to fall quiet.
+// the next address. Rejected values come back at once and are asked again once the
+// line has fallen quiet; malformed frames wait for the tick, which uses up the query's
+// one re-send. Every re-send waits for a quiet line, whatever failed.
 TEST_F(Search_Test, ABadAnswerIsAskedAgainOnceAndTwiceGivesTheDeviceUp)
 {
     struct Case {
@@ -144,8 +144,7 @@ TEST_F(Search_Test, ABadAnswerIsAskedAgainOnceAndTwiceGivesTheDeviceUp)
             EXPECT_EQ(at3.size(), c.ticks_at_300);
             for (const Tick &t : at3)
                 EXPECT_EQ(t.id, 300u);
-            EXPECT_EQ(waited, c.ticks_at_300 > 0 ? std::vector<uint32_t>{300} : std::vector<uint32_t>{})
-                << "only a re-send after the reply timer's tick waits for a quiet line";
+            EXPECT_EQ(waited, std::vector<uint32_t>{300}) << "the one re-send, and only it, waits for a quiet line";
 
             if (c.online)
                 expect_device(3, true, "VX46R", "Stage", "Stage :: 3#");
