@@ -111,11 +111,12 @@ private:
     // The number without its unit, which may end the text (with spaces before it) and
     // stands nowhere else: "1 dB2" is no number, not 12. A user who types the unit over
     // the number, which is all the box selects, leaves the box's own after it: "-6 dB dB".
+    // The unit is taken in any case, as engineers write "db" and "hz" as often as not.
     QString number_text(const QString &text) const
     {
         QString t = text.trimmed();
         const QString unit = suffix().trimmed();
-        for (int units = 0; units < 2 && !unit.isEmpty() && t.endsWith(unit); ++units) {
+        for (int units = 0; units < 2 && !unit.isEmpty() && t.endsWith(unit, Qt::CaseInsensitive); ++units) {
             t.chop(unit.size());
             t = t.trimmed();
         }
