@@ -18,7 +18,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <stdexcept>
 
@@ -755,7 +754,7 @@ struct graph_kind : kind_defaults {
         g.plot_color = a.integer("plot_color", 0x101010);
         g.grid_color = a.integer("grid_color", 0x505050);
         for (const auto &e : src.entries) {
-            int n = std::atoi(e.argument.c_str());
+            const int n = e.number;
             if (e.keyword == "cursor")
                 g.cursors[n] = {e.attrs.number("x", g.xmin), e.attrs.number("y", g.ymin), e.attrs.integer("color", VAL_WHITE)};
             else if (e.keyword == "annotation")
