@@ -11,14 +11,20 @@ vx46r_build
 sim_log=$(mktemp)
 build/bin/vx46r_sim "$@" >"$sim_log" 2>&1 &
 sim_pid=$!
-trap 'kill "$sim_pid" 2>/dev/null || true; rm -f "$sim_log"' EXIT
+follow_pid=
+trap 'kill "$sim_pid" $follow_pid 2>/dev/null || true; rm -f "$sim_log"' EXIT
 for _ in $(seq 50); do
     grep -q "vx46r_sim:" "$sim_log" && break
     kill -0 "$sim_pid" 2>/dev/null || break
     sleep 0.1
 done
-cat "$sim_log"
+# What it printed so far, then whatever it prints later (every frame with --verbose),
+# each byte once: the log is followed from where the first part ended.
+shown=$(stat -c %s "$sim_log")
+head -c "$shown" "$sim_log"
 kill -0 "$sim_pid" 2>/dev/null || { echo "The simulator did not start." >&2; exit 1; }
+tail -c +"$((shown + 1))" -f --pid="$sim_pid" "$sim_log" &
+follow_pid=$!
 
 # Without a display the application runs on a virtual one large enough for its window.
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

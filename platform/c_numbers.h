@@ -47,4 +47,13 @@ inline std::string number_text(double v, int digits = 15)
     return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 
+// The shortest text that reads back as v exactly: two values that differ never print
+// alike, as 11.9 and 11.90000000000001 would at 15 digits.
+inline std::string exact_text(double v)
+{
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
 }  // namespace vx46r::text

@@ -442,7 +442,8 @@ std::string element_words(const std::string &kind, const std::string &name, cons
     return words;
 }
 
-using text::number_text;
+// Exact, so a value that differs from the build's in its last digits never reads as it.
+using text::exact_text;
 
 // "" when the file's control holds what the build's did; else what differs, first found.
 // Labels are free: a translated file loads.
@@ -462,10 +463,10 @@ std::string held_drift(const expected_element &e, const uir::control &c)
             const double *end = built.values + built.count;
             for (const double *n = built.values; n != end; ++n)
                 if (!std::binary_search(found.values.begin(), found.values.end(), *n))
-                    return " lacks " + part + " " + number_text(*n) + " (" + built_count + ")";
+                    return " lacks " + part + " " + exact_text(*n) + " (" + built_count + ")";
             for (double n : found.values)
                 if (!std::binary_search(built.values, end, n))
-                    return " has " + part + " " + number_text(n) + " (" + built_count + ")";
+                    return " has " + part + " " + exact_text(n) + " (" + built_count + ")";
             continue;
         }
         // The first item whose value moved, which a deleted one shows in a long slider.
@@ -474,8 +475,8 @@ std::string held_drift(const expected_element &e, const uir::control &c)
             for (std::size_t i = 0; i < std::min(found.count, built.count) && moved.empty(); ++i)
                 if (found.values[i] != built.values[i])
                     moved = part + " " + std::to_string(i) + " \"" + found.labels[i] + "\" has value " +
-                            number_text(found.values[i]) + " (the program was built with " +
-                            number_text(built.values[i]) + ")";
+                            exact_text(found.values[i]) + " (the program was built with " +
+                            exact_text(built.values[i]) + ")";
         if (found.count != built.count)
             return " has " + std::to_string(found.count) + " " + part + "s (" + built_count + ")" +
                    (moved.empty() ? "" : "; the first that differs: " + moved);

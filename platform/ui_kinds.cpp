@@ -18,7 +18,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <stdexcept>
 
@@ -111,11 +110,12 @@ private:
     // The number without its unit, which may end the text (with spaces before it) and
     // stands nowhere else: "1 dB2" is no number, not 12. A user who types the unit over
     // the number, which is all the box selects, leaves the box's own after it: "-6 dB dB".
+    // The unit is taken in any case, as engineers write "db" and "hz" as often as not.
     QString number_text(const QString &text) const
     {
         QString t = text.trimmed();
         const QString unit = suffix().trimmed();
-        for (int units = 0; units < 2 && !unit.isEmpty() && t.endsWith(unit); ++units) {
+        for (int units = 0; units < 2 && !unit.isEmpty() && t.endsWith(unit, Qt::CaseInsensitive); ++units) {
             t.chop(unit.size());
             t = t.trimmed();
         }
@@ -754,7 +754,7 @@ struct graph_kind : kind_defaults {
         g.plot_color = a.integer("plot_color", 0x101010);
         g.grid_color = a.integer("grid_color", 0x505050);
         for (const auto &e : src.entries) {
-            int n = std::atoi(e.argument.c_str());
+            const int n = e.number;
             if (e.keyword == "cursor")
                 g.cursors[n] = {e.attrs.number("x", g.xmin), e.attrs.number("y", g.ymin), e.attrs.integer("color", VAL_WHITE)};
             else if (e.keyword == "annotation")

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <climits>
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -488,11 +487,13 @@ private:
             const token &arg = lt.tokens[1];
             if (rule->label_argument && arg.kind != token::string)
                 fail(file_, lt.line, e.keyword + " needs a quoted label");
-            double d;
+            double d = 0;
             if (!rule->label_argument &&
                 (arg.kind != token::word || !parse_number(arg.text, d) || !in_range(d, entry_number)))
                 fail(file_, lt.line, e.keyword + " needs " + described(entry_number) + ", not '" + arg.text + "'");
             e.argument = arg.text;
+            // The number checked is the one kept: "0x2" is cursor 2, "1e1" cursor 10.
+            e.number = static_cast<int>(d);
             e.attrs = collect(lt.tokens, 2, file_, lt.line, rule->keys, e.keyword);
             if (opens_block(lt))
                 fail(file_, lt.line, "an entry has no block");
@@ -902,7 +903,7 @@ std::vector<held_part> held_parts(const control &c)
             std::set<int> numbers;
             for (const entry &e : c.entries)
                 if (e.keyword == part)
-                    numbers.insert(std::atoi(e.argument.c_str()));
+                    numbers.insert(e.number);
             parts.push_back({part, numbers.size(), std::vector<double>(numbers.begin(), numbers.end()), {}});
         }
     } else if (c.kind == "table") {

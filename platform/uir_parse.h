@@ -54,7 +54,8 @@ private:
 // A line inside a control's block: `item "label" value=3`, `cursor 2 color=0xFF0000`.
 struct entry {
     std::string keyword;     // item, column, cursor, annotation
-    std::string argument;    // the label (item, column) or number (cursor, annotation)
+    std::string argument;    // the label (item, column) or number (cursor, annotation), as written
+    int number = 0;          // cursor, annotation: the number the argument was checked as
     attributes attrs;
 };
 

@@ -30,13 +30,15 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: vx46r_sim [options] [ADDRESS[=NAME] ...]\n"
-                 "Simulated processors at bus addresses 1 to 32 (default: 1 2 3).\n"
+                 "Simulated processors at bus addresses 1 to 32 (default: 1 2 3), each NAME\n"
+                 "at most 10 bytes.\n"
                  "  --com N          publish as COM N (17 to 20; default: the first free)\n"
                  "  --device PATH    serve this serial device instead of a pseudo-terminal\n"
                  "  --unpaced        send and take bytes at once, not at the line's pace\n"
                  "  --turnaround US  pause of each processor before it answers, microseconds\n"
                  "                   (0 to 60000000)\n"
-                 "  --identity TEXT  identity text of every processor (default VX46R)\n"
+                 "  --identity TEXT  identity text of every processor (default VX46R), at most\n"
+                 "                   10 bytes\n"
                  "  --fault ADDRESS:KIND[:ID[:TIMES]]\n"
                  "                   spoil answers of one processor; KIND is no-answer,\n"
                  "                   malformed, short (19 bytes), out-of-range, stray[=N]\n"
@@ -98,6 +100,17 @@ std::vector<std::string> split(const std::string &text, char at)
 }
 
 constexpr int max_address = vx46r::sim::max_address;
+// What a processor holds of its name and identity text; cut shorter, a name could end
+// inside a character and show as a broken one.
+constexpr std::size_t text_bytes = 10;
+
+std::string text_or_refuse(const std::string &text, const std::string &what)
+{
+    if (text.size() > text_bytes)
+        refuse(what + " holds at most " + std::to_string(text_bytes) + " bytes, '" + text + "' has " +
+               std::to_string(text.size()));
+    return text;
+}
 // Bursts far longer than the reply interval, but not a line that is never quiet:
 // 100000 bytes are 8.7 s at 115200 baud.
 constexpr int max_noise_bytes = 100000;
@@ -203,7 +216,7 @@ int main(int argc, char **argv)
         } else if (a == "--turnaround") {
             options.turnaround = std::chrono::microseconds(number_or_refuse(value(), 0, 60'000'000, "--turnaround"));
         } else if (a == "--identity") {
-            identity = value();
+            identity = text_or_refuse(value(), "--identity");
         } else if (a == "--fault") {
             faults.push_back(parse_fault(value()));
         } else if (a == "--silent-after") {
@@ -226,7 +239,10 @@ int main(int argc, char **argv)
             for (const auto &[taken, name] : processors)
                 if (taken == address)
                     refuse("address " + std::to_string(address) + " given twice");
-            processors.emplace_back(address, eq == std::string::npos ? "" : a.substr(eq + 1));
+            std::string name;
+            if (eq != std::string::npos)
+                name = text_or_refuse(a.substr(eq + 1), "the name of processor " + std::to_string(address));
+            processors.emplace_back(address, name);
         }
     }
     if (processors.empty())

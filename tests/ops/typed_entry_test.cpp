@@ -252,7 +252,7 @@ TEST(TypedEntry, ACoefficientCellTakesTheValueItShows)
 namespace {
 
 // Typed key by key over the number, or pasted over the whole box with the unit after
-// it: a comma is the decimal mark, the box shows a point, and no box or cell reads a
+// it, the unit taken in any case: a comma is the decimal mark, the box shows a point, and no box or cell reads a
 // group separator ("20,000" is 20 Hz, not 20000). Text with two marks, a second sign,
 // an exponent, the unit anywhere but at its end or any other character is refused:
 // the box shows what it showed before.
@@ -287,7 +287,13 @@ TEST(TypedEntry, ACommaIsTheDecimalMarkAndNothingElseIsTaken)
         {"an exponent", Delay_Numeric, "1e2", nullptr, {}},
         {"an exponent with a sign", Input_Volume_Numeric, "1E+1", nullptr, {}},
         {"the unit typed after the number", Input_Volume_Numeric, "-6 dB", "-6.0 dB", {{Device, 2, 840}}},
+        {"the unit in small letters", Input_Volume_Numeric, "-4 db", "-4.0 dB", {{Device, 2, 860}}},
+        {"the unit in capitals", Input_Volume_Numeric, "-5DB", "-5.0 dB", {{Device, 2, 850}}},
+        {"a frequency's unit in small letters", freq, "1000hz", "1000.0 Hz", {{Device, 28, 1000}}},
+        {"a delay's unit in capitals", Delay_Numeric, "5MS", "5 ms", {{Device, 10, 5}}},
         {"the unit typed twice", Input_Volume_Numeric, "-7 dB dB", nullptr, {}},
+        {"the unit typed twice in two cases", Input_Volume_Numeric, "-7 db DB", nullptr, {}},
+        {"the unit in capitals inside the number", Input_Volume_Numeric, "1 DB2", nullptr, {}},
         {"the unit inside the number", Input_Volume_Numeric, "1 dB2", nullptr, {}},
         {"the unit before the decimals", Input_Volume_Numeric, "-1 dB,5", nullptr, {}},
         {"the unit inside the delay", Delay_Numeric, "2 ms0", nullptr, {}},

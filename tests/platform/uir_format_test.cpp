@@ -4,8 +4,12 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "temp_files.h"
 #include "ui_app.h"
@@ -190,6 +194,43 @@ TEST(ResourceFormat, NumbersOutsideTheirRangeAreRefused)
                           "    table U id=2 rows=1000 columns=100 min=3 max=3\n"
                           "    timer V id=3 interval=1\n}\n",
                           "f.uir"));
+}
+
+// A cursor or annotation number is the number its range was checked as, for the build's
+// list of what the panel holds and for the graph the load makes alike.
+TEST(ResourceFormat, ACursorNumberIsKeptAsItWasChecked)
+{
+    const struct {
+        const char *written;
+        int number;
+    } cases[] = {{"0x2", 2}, {"1e1", 10}, {"+3", 3}, {"0x3E8", 1000}, {"7.0", 7}};
+    std::string graph = "panel P resource=1 width=100 height=100 {\n    graph G id=1 {\n";
+    for (const auto &c : cases)
+        graph += std::string("        cursor ") + c.written + " x=" + std::to_string(c.number) + "\n        annotation " +
+                 c.written + "\n";
+    graph += "    }\n}\n";
+    std::vector<double> numbers;
+    for (const auto &c : cases)
+        numbers.push_back(c.number);
+    std::sort(numbers.begin(), numbers.end());
+
+    const std::vector<uir::held_part> held = uir::held_parts(parse(graph, "f.uir").panels.at(0).controls.at(0));
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0].values, numbers) << held[0].part;
+    EXPECT_EQ(held[1].values, numbers) << held[1].part;
+
+    temp_dir dir;
+    const std::string file = dir.write("graph.uir", graph);
+    uitest::session s(uitest::session::own_callbacks_only);
+    const int panel = LoadPanel(0, file.c_str(), 1);
+    ASSERT_GT(panel, 0) << uitest::last_load_error();
+    for (const auto &c : cases) {
+        double x = -1, y = -1;
+        EXPECT_EQ(GetGraphCursor(panel, 1, c.number, &x, &y), 0) << c.written;
+        EXPECT_EQ(x, c.number) << c.written;
+        EXPECT_EQ(uitest::graph(panel, 1).annotations.count(c.number), 1u) << c.written;
+    }
+    EXPECT_EQ(uitest::graph(panel, 1).cursors.size(), std::size(cases));
 }
 
 // The build and the run read one parser: a number out of range stops both, and no

@@ -540,7 +540,7 @@ TEST_F(Publish_Dir, TheProgramPublishesItsProcessorsUntilItIsStopped)
     // ctest runs the tests beside the program.
     ASSERT_EQ(::access("./vx46r_sim", X_OK), 0) << "run from the build's bin directory";
     const std::string pub = root + "/pub";
-    Sim_Program sim(pub, {"--unpaced", "4=Stage", "9"});
+    Sim_Program sim(pub, {"--unpaced", "4=Stage", "9", "7=ABCDEFGH\u00e4"});
     const std::string first_line = sim.first_line();
     EXPECT_EQ(first_line.rfind("vx46r_sim: COM17 (", 0), 0u) << first_line;
 
@@ -553,6 +553,10 @@ TEST_F(Publish_Dir, TheProgramPublishesItsProcessorsUntilItIsStopped)
         const Bytes name = line.read_frame(1000);
         ASSERT_EQ(name.size(), 20u);
         EXPECT_EQ(std::string(name.begin() + 9, name.begin() + 14), "Stage");
+        line.write(query_frame(7, Device_Name_Id));
+        const Bytes full = line.read_frame(1000);
+        ASSERT_EQ(full.size(), 20u);
+        EXPECT_EQ(std::string(full.begin() + 9, full.begin() + 19), "ABCDEFGH\u00e4") << "ten bytes, kept whole";
         line.write(query_frame(9, Input_Volume_Id));
         EXPECT_EQ(line.read_frame(1000), bytes_of(value_frame(9, Input_Volume_Id, 900)));
         line.write(query_frame(1, Input_Volume_Id));
@@ -657,6 +661,10 @@ TEST_F(Publish_Dir, TheProgramRefusesABadCommandLine)
         {{"33"}, "a processor's address needs a whole number from 1 to 32, not '33'"},
         {{"5abc"}, "not '5abc'"},
         {{"5", "5=Stage"}, "address 5 given twice"},
+        // Cut at its tenth byte, it would end inside the "ä".
+        {{"1=ABCDEFGHI\u00e4"}, "the name of processor 1 holds at most 10 bytes, 'ABCDEFGHI\u00e4' has 11"},
+        {{"2=Stage Left 2"}, "the name of processor 2 holds at most 10 bytes"},
+        {{"--identity", "IDENTITY-LONGER"}, "--identity holds at most 10 bytes, 'IDENTITY-LONGER' has 15"},
         {{"--fault", "0:no-answer"}, "the address of --fault needs a whole number from 1 to 32, not '0'"},
         {{"--fault", "1:malformed:abc"}, "the ID of --fault (or -1) needs a whole number from 0 to 665, not 'abc'"},
         {{"--fault", "1:no-answer:300:1:junk"}, "--fault needs ADDRESS:KIND[:ID[:TIMES]], not '1:no-answer:300:1:junk'"},

@@ -110,8 +110,15 @@ TEST(PanelResource, AFileThatDriftedFromTheBuildIsRefusedNamingWhatDiffers)
          "item \"Linkwitz-Riley 24 dB/oct\" value=9", System_Main_Panel,
          {"control LC_Filter_Type_Ring, item 7 \"Linkwitz-Riley 24 dB/oct\" has value 9",
           "the program was built with 7"}},
+        // A value that differs in its last digits is shown with them.
+        {"a volume position a hair off", "item \"+11.9 dB\" value=11.9", "item \"+11.9 dB\" value=11.90000000000001",
+         System_Main_Panel,
+         {"control Input_Volume_Slider, item 1 \"+11.9 dB\" has value 11.90000000000001 (the program was built with 11.9)"}},
         {"a graph cursor gone", "cursor 1 color=0xE6194B", nullptr, System_Main_Panel,
          {"control EQ_Graph lacks cursor 1", "built with 12 cursors"}},
+        // 1e1 is cursor 10 again, not cursor 1.
+        {"a graph cursor written as another's number", "cursor 1 color=0xE6194B", "cursor 1e1 color=0xE6194B",
+         System_Main_Panel, {"control EQ_Graph lacks cursor 1", "built with 12 cursors"}},
         {"a graph annotation gone", "annotation 3 text=\"Comp\"", nullptr, System_Main_Panel,
          {"control Compressor_Noise_Graph lacks annotation 3", "built with 4 annotations"}},
         {"a device-list entry gone", "item \"Device 32#\"", nullptr, System_Main_Panel,
