@@ -107,17 +107,28 @@ void listen_for_activation(const std::string &path)
     });
 }
 
+// The sockets the running copy may listen on: in the place found held first, then in
+// the others. Read anew each time: the running copy's first place may be one that was
+// made after this copy looked (two copies that each made a place of their own).
+std::vector<std::string> sockets_to_try(const std::string &held_place)
+{
+    std::vector<std::string> sockets{socket_path(held_place)};
+    for (const std::string &place : vx46r::ports::find_places(vx46r::ports::roots()))
+        if (place != held_place)
+            sockets.push_back(socket_path(place));
+    return sockets;
+}
+
 // The first copy may be between taking its locks and listening, for seconds on a
 // loaded machine: it is asked again and again until it says it is up (then a socket
-// that does not answer will not), or for as long as a start-up can take. Each round
-// tries the socket of the place found held first, then those of the other places.
-bool ask_to_activate(const std::vector<std::string> &sockets, const vx46r::ports::Place_Lock &holder)
+// that does not answer will not), or for as long as a start-up can take.
+bool ask_to_activate(const std::string &held_place, const vx46r::ports::Place_Lock &holder)
 {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int rounds_since_up = 0;
     QString why;
     for (;;) {
-        for (const std::string &path : sockets) {
+        for (const std::string &path : sockets_to_try(held_place)) {
             QLocalSocket s;
             s.connectToServer(QString::fromStdString(path));
             if (s.waitForConnected(200)) {
@@ -133,7 +144,7 @@ bool ask_to_activate(const std::vector<std::string> &sockets, const vx46r::ports
             break;
         QThread::msleep(50);
     }
-    std::cerr << "CheckForDuplicateAppInstance: cannot reach the running copy on " << sockets.front() << ": "
+    std::cerr << "CheckForDuplicateAppInstance: cannot reach the running copy on " << socket_path(held_place) << ": "
               << why.toStdString() << std::endl;
     return false;
 }
@@ -187,11 +198,7 @@ int CheckForDuplicateAppInstance(int activate, int *thisIsDuplicate)
     }
     // The user asked for the program and would otherwise see nothing happen.
     if (activate) {
-        std::vector<std::string> sockets{socket_path(places[std::size_t(busy)])};
-        for (std::size_t i = 0; i < places.size(); ++i)
-            if (int(i) != busy)
-                sockets.push_back(socket_path(places[i]));
-        if (!ask_to_activate(sockets, *holder))
+        if (!ask_to_activate(places[std::size_t(busy)], *holder))
             MessagePopup("Warning!", "VX46R is already running, but its window could not be brought to the front.");
     }
     if (thisIsDuplicate)
