@@ -59,11 +59,16 @@ protected:
         tmp = make_shared_tmp(path);
         ports::set_roots(place_roots(tmp));
     }
-    // A probe's environment without a runtime directory (su, ssh, cron): Qt then makes
-    // its own in $TMPDIR, which is the test's.
-    QProcessEnvironment without_runtime_dir(QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) const
+    // A probe's environment with runtime_dir as XDG_RUNTIME_DIR, or none (su, ssh,
+    // cron). Where there is none, or it is a link or open to others, Qt makes one of its
+    // own in $TMPDIR, which is the test's.
+    QProcessEnvironment probe_environment(const char *runtime_dir) const
     {
-        env.remove("XDG_RUNTIME_DIR");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (runtime_dir)
+            env.insert("XDG_RUNTIME_DIR", runtime_dir);
+        else
+            env.remove("XDG_RUNTIME_DIR");
         env.insert("TMPDIR", QString::fromStdString(child_tmp));
         return env;
     }
@@ -345,6 +350,7 @@ TEST_F(instance_test, EveryCopyOfTheUserMeetsInOnePlaceWhateverTheEnvironmentSay
     while (long_run.size() < 120)
         long_run += "/runtime-directory-of-a-long-name";
     std::filesystem::create_directories(long_run);
+    ::chmod(long_run.c_str(), 0700);
     ASSERT_EQ(::symlink(session_run.c_str(), link.c_str()), 0);
     ::mkdir(open_run.c_str(), 0777);
     ::chmod(open_run.c_str(), 0777);
@@ -367,11 +373,7 @@ TEST_F(instance_test, EveryCopyOfTheUserMeetsInOnePlaceWhateverTheEnvironmentSay
         c.first_runtime ? ::setenv("XDG_RUNTIME_DIR", c.first_runtime, 1) : ::unsetenv("XDG_RUNTIME_DIR");
         run_first(c.what);
         EXPECT_TRUE(std::filesystem::exists(socket_in(place_name(tmp)))) << c.what << ": the socket is in the user's place";
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (c.second_runtime)
-            env.insert("XDG_RUNTIME_DIR", c.second_runtime);
-        else
-            env = without_runtime_dir(env);
+        QProcessEnvironment env = probe_environment(c.second_runtime);
         if (c.second_tmpdir)
             env.insert("TMPDIR", c.second_tmpdir);
         expect_a_second_copy_to_find_this_one(c.what, env);
@@ -496,7 +498,7 @@ TEST_F(instance_test, NoPlaceAtAllIsAFailureNotADuplicate)
 // both are let go together.
 TEST_F(instance_test, TwoCopiesStartedAtTheSameInstantNeverBothRun)
 {
-    const QProcessEnvironment env = without_runtime_dir();
+    const QProcessEnvironment env = probe_environment(nullptr);
     const Squatter setups[] = {
         {"a fresh temporary directory", false, [](const std::string &, const std::string &) { return true; }},
         {"a link at the lock path", false,
