@@ -1,20 +1,19 @@
-// One running copy per user: the first holds a lock (flock) on every place of the user
-// (user_places.h) and listens on a local socket in the first; a second finds one of
-// them held, asks the first to come to the front and reports itself a duplicate. The
-// places are the user's own, closed to others, so nobody else can hold or redirect
-// them; and since every copy locks every place it finds, in the one order, two copies
-// that share even one place never both run, however each was started. The place's
-// path is short, so the socket's always fits an address.
+// One running copy per user: the first holds a lock on every place of the user
+// (user_places.h: a lock file in each, which no other user can open) and listens on a
+// local socket in the first; a second finds one of them held, asks the first to come
+// to the front and reports itself a duplicate. Since every copy locks every place it
+// finds, in the one order, two copies that share even one place never both run,
+// however each was started. The place's path is short, so the socket's always fits an
+// address.
 #include <QCoreApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
-#include <cerrno>
+#include <chrono>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +27,7 @@ namespace vx46r::ui {
 namespace {
 
 struct instance_state {
-    std::vector<int> locks;   // one per place, held until the process ends
+    std::vector<vx46r::ports::Place_Lock> locks;   // one per place, held until the process ends
     QLocalServer *server = nullptr;
 };
 
@@ -43,34 +42,24 @@ std::string instance_key()
     return seam().instance_key.empty() ? "VX46R" : seam().instance_key;
 }
 
-void let_go(std::vector<int> *locks)
-{
-    for (int fd : *locks)
-        close(fd);
-    locks->clear();
-}
-
 // Locks every place, in order, into *locks; *first is the first place locked. The
-// index of the first place another copy holds (what was taken is let go), or -1.
-int lock_places(const std::vector<std::string> &places, std::vector<int> *locks, std::string *first)
+// index of the first place another copy holds, whose lock is kept in *holder (what was
+// taken is let go), or -1.
+int lock_places(const std::vector<std::string> &places, std::vector<vx46r::ports::Place_Lock> *locks,
+                std::string *first, std::optional<vx46r::ports::Place_Lock> *holder)
 {
     for (std::size_t i = 0; i < places.size(); ++i) {
-        // Gone since it was found: no copy that starts now can lock it either.
-        const int fd = vx46r::ports::open_private_dir(places[i]);
-        if (fd < 0)
-            continue;
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        vx46r::ports::Place_Lock lock(places[i], instance_key() + ".lock");
+        if (lock.held()) {
             if (locks->empty())
                 *first = places[i];
-            locks->push_back(fd);
-            continue;
-        }
-        const bool held = errno == EWOULDBLOCK;
-        close(fd);
-        if (held) {
-            let_go(locks);
+            locks->push_back(std::move(lock));
+        } else if (lock.busy()) {
+            locks->clear();
+            holder->emplace(std::move(lock));
             return int(i);
         }
+        // Neither: gone since it was found, so no copy that starts now can lock it either.
     }
     return -1;
 }
@@ -118,13 +107,28 @@ void listen_for_activation(const std::string &path)
     });
 }
 
-// The first copy may be between taking the locks and listening: a few rounds, each
-// trying the socket of the place found held first, then those of the other places.
-bool ask_to_activate(const std::vector<std::string> &sockets)
+// The sockets the running copy may listen on: in the place found held first, then in
+// the others. Read anew each time: the running copy's first place may be one that was
+// made after this copy looked (two copies that each made a place of their own).
+std::vector<std::string> sockets_to_try(const std::string &held_place)
 {
+    std::vector<std::string> sockets{socket_path(held_place)};
+    for (const std::string &place : vx46r::ports::find_places(vx46r::ports::roots()))
+        if (place != held_place)
+            sockets.push_back(socket_path(place));
+    return sockets;
+}
+
+// The first copy may be between taking its locks and listening, for seconds on a
+// loaded machine: it is asked again and again until it says it is up (then a socket
+// that does not answer will not), or for as long as a start-up can take.
+bool ask_to_activate(const std::string &held_place, const vx46r::ports::Place_Lock &holder)
+{
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int rounds_since_up = 0;
     QString why;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        for (const std::string &path : sockets) {
+    for (;;) {
+        for (const std::string &path : sockets_to_try(held_place)) {
             QLocalSocket s;
             s.connectToServer(QString::fromStdString(path));
             if (s.waitForConnected(200)) {
@@ -136,9 +140,11 @@ bool ask_to_activate(const std::vector<std::string> &sockets)
             }
             why = s.errorString();
         }
+        if ((holder.holder_is_ready() && ++rounds_since_up > 2) || std::chrono::steady_clock::now() >= give_up)
+            break;
         QThread::msleep(50);
     }
-    std::cerr << "CheckForDuplicateAppInstance: cannot reach the running copy on " << sockets.front() << ": "
+    std::cerr << "CheckForDuplicateAppInstance: cannot reach the running copy on " << socket_path(held_place) << ": "
               << why.toStdString() << std::endl;
     return false;
 }
@@ -152,7 +158,7 @@ void release_instance()
         delete self().server;
         self().server = nullptr;
     }
-    let_go(&self().locks);
+    self().locks.clear();
 }
 
 }  // namespace vx46r::ui
@@ -168,31 +174,31 @@ int CheckForDuplicateAppInstance(int activate, int *thisIsDuplicate)
         return 0;
     }
     std::string error;
-    const std::vector<std::string> places = vx46r::ports::private_places(&error);
+    const std::vector<std::string> places = vx46r::ports::take_places(vx46r::ports::roots(), &error);
     if (places.empty()) {
         std::cerr << "CheckForDuplicateAppInstance: " << error << std::endl;
         return UIE_FAILED;
     }
-    std::string primary;
-    const int busy = lock_places(places, &self().locks, &primary);
+    std::string first;
+    std::optional<vx46r::ports::Place_Lock> holder;
+    const int busy = lock_places(places, &self().locks, &first, &holder);
     if (busy < 0) {
         if (self().locks.empty()) {
             std::cerr << "CheckForDuplicateAppInstance: no place from " << places.front() << " on could be locked"
                       << std::endl;
             return UIE_FAILED;
         }
-        listen_for_activation(socket_path(primary));
+        listen_for_activation(socket_path(first));
+        // Listening or not, a second copy need not wait for us any longer.
+        for (vx46r::ports::Place_Lock &lock : self().locks)
+            lock.mark_ready();
         if (thisIsDuplicate)
             *thisIsDuplicate = 0;
         return 0;
     }
     // The user asked for the program and would otherwise see nothing happen.
     if (activate) {
-        std::vector<std::string> sockets{socket_path(places[std::size_t(busy)])};
-        for (std::size_t i = 0; i < places.size(); ++i)
-            if (int(i) != busy)
-                sockets.push_back(socket_path(places[i]));
-        if (!ask_to_activate(sockets))
+        if (!ask_to_activate(places[std::size_t(busy)], *holder))
             MessagePopup("Warning!", "VX46R is already running, but its window could not be brought to the front.");
     }
     if (thisIsDuplicate)

@@ -7,7 +7,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace vx46r::ports {
 namespace {
@@ -15,11 +18,6 @@ namespace {
 std::string uid_text()
 {
     return std::to_string(::getuid());
-}
-
-std::string runtime_dir(const Roots &r)
-{
-    return r.run + "/" + uid_text();
 }
 
 std::string fixed_name(const Roots &r, int n)
@@ -32,15 +30,6 @@ std::string fixed_name(const Roots &r, int n)
 std::string made_prefix()
 {
     return "vx46r-" + uid_text() + ".";
-}
-
-bool own_dir(const std::string &path, bool close_if_open)
-{
-    const int fd = open_private_dir(path, close_if_open);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
 }
 
 std::vector<std::string> made_places(const Roots &r)
@@ -58,6 +47,33 @@ std::vector<std::string> made_places(const Roots &r)
     return names;
 }
 
+// Every name a place may have, in the one order.
+std::vector<std::string> place_candidates(const Roots &r)
+{
+    std::vector<std::string> names;
+    for (int n = 0; n < place_names; ++n)
+        names.push_back(fixed_name(r, n));
+    for (std::string &dir : made_places(r))
+        names.push_back(std::move(dir));
+    return names;
+}
+
+// True when dir is a directory of the user's, closed to others if it was open. The
+// mode is changed through the opened directory, so a link put there meanwhile is
+// never followed.
+bool take_place(const std::string &dir)
+{
+    // O_DIRECTORY refuses a FIFO before opening it, so nothing here can block.
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool ours = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+                      (is_ours_alone(st) || ::fchmod(fd, 0700) == 0);
+    ::close(fd);
+    return ours;
+}
+
 // mkdir looks and makes in one step: of copies starting together one makes the
 // first free name and the others find it made.
 bool make_fixed_place(const Roots &r, std::string *error)
@@ -70,7 +86,7 @@ bool make_fixed_place(const Roots &r, std::string *error)
             *error = "cannot create " + dir + ": " + std::strerror(errno);
             return false;
         }
-        if (own_dir(dir, true))
+        if (take_place(dir))
             return true;
     }
     *error = "every name from " + fixed_name(r, 0) + " to " + fixed_name(r, place_names - 1) +
@@ -78,58 +94,58 @@ bool make_fixed_place(const Roots &r, std::string *error)
     return false;
 }
 
+bool same_file(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The byte the ready mark locks; flock and these record locks never meet.
+struct flock ready_mark(short type)
+{
+    struct flock lk;
+    std::memset(&lk, 0, sizeof lk);
+    lk.l_type = type;
+    lk.l_whence = SEEK_SET;
+    lk.l_start = 0;
+    lk.l_len = 1;
+    return lk;
+}
+
 }  // namespace
 
-bool private_to_us(const struct stat &st)
+bool is_ours_alone(const struct stat &st)
 {
     return st.st_uid == ::getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-bool private_dir(const std::string &dir)
+bool is_dir_ours_alone(const std::string &path)
 {
     struct stat st;
-    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && private_to_us(st);
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && is_ours_alone(st);
 }
 
-int open_private_dir(const std::string &path, bool close_if_open)
+bool is_file_closed_to_others(const struct stat &st)
 {
-    // O_DIRECTORY refuses a FIFO before opening it, so nothing here can block.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    const bool ours = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
-    if (ours && (private_to_us(st) || (close_if_open && ::fchmod(fd, 0700) == 0)))
-        return fd;
-    ::close(fd);
-    return -1;
+    return S_ISREG(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
 std::vector<std::string> find_places(const Roots &r)
 {
     std::vector<std::string> found;
-    auto take = [&found](const std::string &dir, bool close_if_open) {
-        if (own_dir(dir, close_if_open))
+    for (const std::string &dir : place_candidates(r))
+        if (is_dir_ours_alone(dir))
             found.push_back(dir);
-    };
-    if (own_dir(runtime_dir(r), true))
-        take(runtime_dir(r) + "/vx46r", true);
-    for (int n = 0; n < place_names; ++n)
-        take(fixed_name(r, n), true);
-    // mkdtemp made these 0700: one open to others was opened by hand, and is no place.
-    for (const std::string &dir : made_places(r))
-        take(dir, false);
     return found;
 }
 
-std::vector<std::string> make_places(const Roots &r, std::string *error)
+std::vector<std::string> take_places(const Roots &r, std::string *error)
 {
+    for (const std::string &dir : place_candidates(r))
+        take_place(dir);
     if (std::vector<std::string> found = find_places(r); !found.empty())
         return found;
     std::string why;
-    const bool made = (own_dir(runtime_dir(r), true) && make_private_dir(runtime_dir(r) + "/vx46r")) ||
-                      make_fixed_place(r, &why);
-    if (!made) {
+    if (!make_fixed_place(r, &why)) {
         const std::string pattern = r.tmp + "/" + made_prefix() + "XXXXXX";
         std::string dir = pattern;
         if (!::mkdtemp(dir.data()))
@@ -143,27 +159,177 @@ std::vector<std::string> make_places(const Roots &r, std::string *error)
     return found;
 }
 
-bool make_private_dir(const std::string &dir)
+bool make_dir_ours_alone(const std::string &dir)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (::mkdir(dir.c_str(), 0700) == 0 || private_dir(dir))
+        if (::mkdir(dir.c_str(), 0700) == 0 || is_dir_ours_alone(dir))
             return true;
         if (!put_aside(dir))
             return false;
     }
-    return private_dir(dir);
+    return is_dir_ours_alone(dir);
 }
 
-bool put_aside(const std::string &path)
+bool put_aside(const std::string &path, std::string *aside)
 {
     for (int n = 0; n < 100; ++n) {
-        const std::string aside = path + ".aside-" + std::to_string(::getpid()) + "-" + std::to_string(n);
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0 || errno == ENOENT)
+        const std::string name = path + ".aside-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+            if (aside)
+                *aside = name;
             return true;
+        }
+        if (errno == ENOENT) {
+            if (aside)
+                aside->clear();
+            return true;
+        }
         if (errno != EEXIST)
             return false;
     }
     return false;
+}
+
+bool names_file(const std::string &path, int fd)
+{
+    struct stat at, open;
+    return ::lstat(path.c_str(), &at) == 0 && ::fstat(fd, &open) == 0 && same_file(at, open);
+}
+
+int open_file_closed_to_others(const std::string &path, int access)
+{
+    // A FIFO would wait for a writer and a device could do anything: nothing opened
+    // here may block or become a terminal.
+    const int flags = access | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (const int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0600); fd >= 0) {
+            // The umask may have taken the user's own access away; the copies after
+            // must open it too.
+            if (::fchmod(fd, 0600) == 0)
+                return fd;
+            ::close(fd);
+            return -1;
+        }
+        if (errno != EEXIST)
+            return -1;
+        struct stat seen;
+        if (::lstat(path.c_str(), &seen) != 0) {
+            if (errno == ENOENT)
+                continue;
+            return -1;
+        }
+        if (is_file_closed_to_others(seen)) {
+            const int fd = ::open(path.c_str(), flags);
+            if (fd >= 0) {
+                struct stat st;
+                if (::fstat(fd, &st) == 0 && same_file(st, seen) && is_file_closed_to_others(st))
+                    return fd;
+                ::close(fd);
+            } else if (errno != ENOENT && errno != ELOOP) {
+                return -1;
+            }
+            continue;   // replaced meanwhile: judge what stands there now
+        }
+        std::string aside;
+        if (!put_aside(path, &aside))
+            return -1;
+        struct stat moved;
+        if (!aside.empty() && ::lstat(aside.c_str(), &moved) == 0 && !same_file(moved, seen))
+            // Another copy put the stray aside first and made the file we just moved,
+            // and may hold it: it goes back, so both end on it.
+            ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+Place_Lock::Place_Lock(const std::string &place, const std::string &name, std::chrono::milliseconds wait)
+    : path_(place + "/" + name)
+{
+    if (!is_dir_ours_alone(place)) {
+        error_ = place + " is no directory of this user closed to others";
+        return;
+    }
+    const auto give_up = std::chrono::steady_clock::now() + wait;
+    for (int replaced = 0; replaced < 8;) {
+        const int fd = open_file_closed_to_others(path_, O_RDONLY);
+        if (fd < 0) {
+            error_ = "cannot create " + path_ + ": " + std::strerror(errno);
+            return;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (names_file(path_, fd)) {
+                fd_ = fd;
+                held_ = true;
+                return;
+            }
+            ::close(fd);   // put aside meanwhile: the lock is on what stands there now
+            ++replaced;
+            continue;
+        }
+        const int why = errno;
+        if (why == EINTR) {
+            ::close(fd);
+            continue;
+        }
+        if (why != EWOULDBLOCK) {
+            ::close(fd);
+            error_ = "cannot lock " + path_ + ": " + std::strerror(why);
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= give_up) {
+            fd_ = fd;
+            error_ = path_ + " is held by another process";
+            return;
+        }
+        ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    error_ = path_ + " keeps being replaced";
+}
+
+Place_Lock::~Place_Lock()
+{
+    let_go();
+}
+
+Place_Lock::Place_Lock(Place_Lock &&other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), held_(std::exchange(other.held_, false)), path_(std::move(other.path_)),
+      error_(std::move(other.error_))
+{
+}
+
+Place_Lock &Place_Lock::operator=(Place_Lock &&other) noexcept
+{
+    if (this != &other) {
+        let_go();
+        fd_ = std::exchange(other.fd_, -1);
+        held_ = std::exchange(other.held_, false);
+        path_ = std::move(other.path_);
+        error_ = std::move(other.error_);
+    }
+    return *this;
+}
+
+void Place_Lock::let_go()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    held_ = false;
+}
+
+void Place_Lock::mark_ready()
+{
+    struct flock lk = ready_mark(F_RDLCK);
+    if (held_)
+        ::fcntl(fd_, F_OFD_SETLK, &lk);
+}
+
+bool Place_Lock::holder_is_ready() const
+{
+    struct flock lk = ready_mark(F_WRLCK);
+    return fd_ >= 0 && ::fcntl(fd_, F_OFD_GETLK, &lk) == 0 && lk.l_type != F_UNLCK;
 }
 
 }  // namespace vx46r::ports

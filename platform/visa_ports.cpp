@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sstream>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -85,13 +85,22 @@ std::string entry_path(const std::string &dir, int com)
     return dir + "/COM" + std::to_string(com);
 }
 
-// A published entry counts only while its publisher holds the lock on it.
-bool entry_is_live(int fd)
+// How long a publisher waits for another to take its number before it gives up.
+constexpr std::chrono::seconds publish_turn_wait{3};
+
+struct flock whole_file_lock()
 {
     struct flock lk;
     std::memset(&lk, 0, sizeof lk);
     lk.l_type = F_WRLCK;
     lk.l_whence = SEEK_SET;
+    return lk;
+}
+
+// A published entry counts only while its publisher holds the lock on it.
+bool entry_is_live(int fd)
+{
+    struct flock lk = whole_file_lock();
     if (::fcntl(fd, F_OFD_GETLK, &lk) != 0)
         return false;
     return lk.l_type != F_UNLCK;
@@ -108,11 +117,12 @@ bool is_pseudo_terminal(const std::string &path)
            major(st.st_rdev) <= last_pty_major;
 }
 
-// The entry of COM n opened when it is believed: a regular file of ours alone in a
-// directory of ours alone, so another user cannot point us at a device. -1 otherwise.
+// The entry of COM n opened when it is believed: a regular file nobody else can open
+// (so nobody else can hold its lock either) in a directory ours alone, so another user
+// cannot point us at a device. -1 otherwise.
 int open_entry(const std::string &dir, int com)
 {
-    if (!private_dir(dir))
+    if (!is_dir_ours_alone(dir))
         return -1;
     // Opening a FIFO waits for a writer and opening a device node may do anything:
     // nothing but a regular file is opened, and never in a way that can block.
@@ -123,7 +133,7 @@ int open_entry(const std::string &dir, int com)
     const int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !private_to_us(st)) {
+    if (::fstat(fd, &st) != 0 || !is_file_closed_to_others(st)) {
         ::close(fd);
         return -1;
     }
@@ -196,30 +206,48 @@ std::string listed_device(const std::vector<std::string> &dirs, int com)
     return {};
 }
 
-// Directories locked (flock) for as long as the object lives.
-class Held_Dirs {
-public:
-    Held_Dirs() = default;
-    ~Held_Dirs()
-    {
-        for (int fd : fds_)
-            ::close(fd);
-    }
-    Held_Dirs(const Held_Dirs &) = delete;
-    Held_Dirs &operator=(const Held_Dirs &) = delete;
-    void lock(const std::string &dir)
-    {
-        const int fd = open_private_dir(dir);
-        if (fd < 0)
-            return;
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+// Publishers that share a place take their numbers one at a time: this one's turn is
+// a lock in the ports of every place, into *turns; *dir is the ports of the first place
+// and *others those of the rest. Two that started together may each have made a place
+// of their own: one that appears while the turn is taken is taken too, so each sees the
+// other's entries.
+bool take_turn(const Roots &r, std::string *dir, std::vector<std::string> *others, std::vector<Place_Lock> *turns,
+               std::string *error)
+{
+    std::vector<std::string> places = take_places(r, error);
+    for (int round = 0; !places.empty() && round < 5; ++round) {
+        turns->clear();
+        others->clear();
+        *dir = ports_in(places.front());
+        for (const std::string &place : places) {
+            const std::string ports = ports_in(place);
+            const bool first_place = ports == *dir;
+            if (!make_dir_ours_alone(ports)) {
+                if (!first_place)
+                    continue;
+                *error = "cannot create " + *dir + ": " + std::strerror(errno);
+                return false;
+            }
+            Place_Lock turn(ports, ".lock", publish_turn_wait);
+            if (turn.held())
+                turns->push_back(std::move(turn));
+            else if (first_place) {
+                *error = "cannot publish in " + *dir + ": " + turn.error() + " (waited " +
+                         std::to_string(publish_turn_wait.count()) + " s)";
+                return false;
+            }
+            if (!first_place)
+                others->push_back(ports);
         }
-        fds_.push_back(fd);
+        std::vector<std::string> now = find_places(r);
+        if (now == places)
+            return true;
+        places = std::move(now);
     }
-
-private:
-    std::vector<int> fds_;
-};
+    if (error->empty())
+        *error = "the user's places under " + r.tmp + " keep changing";
+    return false;
+}
 
 }  // namespace
 
@@ -244,11 +272,6 @@ std::string publish_dir()
 {
     const std::vector<std::string> dirs = listed_dirs(roots());
     return dirs.empty() ? std::string() : dirs.front();
-}
-
-std::vector<std::string> private_places(std::string *error)
-{
-    return make_places(roots(), error);
 }
 
 std::vector<Serial_Port> list_serial_ports()
@@ -297,32 +320,16 @@ Published_Port::Published_Port(const std::string &device, int com)
     const Roots r = roots();
     std::string dir = chosen_publish_dir(r);
     std::vector<std::string> others;   // the ports of the user's other places
-    Held_Dirs held;
+    std::vector<Place_Lock> turns;
     if (dir.empty()) {
-        const std::vector<std::string> places = make_places(r, &error_);
-        if (places.empty())
+        if (!take_turn(r, &dir, &others, &turns, &error_))
             return;
-        dir = ports_in(places.front());
-        // Publishers that share a place take their numbers one at a time; two that
-        // started together and took different primary places share the other's.
-        for (const std::string &place : places) {
-            const std::string ports = ports_in(place);
-            if (!make_private_dir(ports)) {
-                if (ports != dir)
-                    continue;
-                error_ = "cannot create " + dir + ": " + std::strerror(errno);
-                return;
-            }
-            held.lock(ports);
-            if (ports != dir)
-                others.push_back(ports);
-        }
     } else {
         if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
             error_ = "cannot create " + dir + ": " + std::strerror(errno);
             return;
         }
-        if (!private_dir(dir)) {
+        if (!is_dir_ours_alone(dir)) {
             error_ = dir + " is not a directory of this user closed to others";
             return;
         }
@@ -333,35 +340,27 @@ Published_Port::Published_Port(const std::string &device, int com)
             error_ = "COM" + std::to_string(n) + " is published by another simulator";
             continue;
         }
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+        // The listing's rule: another user's entry is not believed, so it is neither
+        // written nor removed. One of ours that others could open (and lock) is put
+        // aside and made anew.
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && st.st_uid != ::getuid()) {
+            error_ = "COM" + std::to_string(n) + " is taken by another user's entry " + path;
+            continue;
+        }
+        const int fd = open_file_closed_to_others(path, O_RDWR);
         if (fd < 0) {
             error_ = "cannot create " + path + ": " + std::strerror(errno);
             continue;
         }
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            error_ = path + " is no regular file";
-            ::close(fd);
-            continue;
-        }
-        // The listing's rule: another user's entry is not believed, so it is neither
-        // written nor removed, and an entry of ours must be closed to others to count.
-        if (st.st_uid != ::getuid()) {
-            error_ = "COM" + std::to_string(n) + " is taken by another user's entry " + path;
-            ::close(fd);
-            continue;
-        }
-        struct flock lk;
-        std::memset(&lk, 0, sizeof lk);
-        lk.l_type = F_WRLCK;
-        lk.l_whence = SEEK_SET;
+        struct flock lk = whole_file_lock();
         if (::fcntl(fd, F_OFD_SETLK, &lk) != 0) {
             error_ = "COM" + std::to_string(n) + " is published by another simulator";
             ::close(fd);
             continue;
         }
         const std::string text = device + "\n";
-        if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 ||
+        if (::ftruncate(fd, 0) != 0 ||
             ::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
             error_ = "cannot write " + path;
             ::close(fd);
@@ -378,7 +377,9 @@ Published_Port::Published_Port(const std::string &device, int com)
 Published_Port::~Published_Port()
 {
     if (fd_ >= 0) {
-        ::unlink(path_.c_str());
+        // Put aside meanwhile, the name is another's now.
+        if (names_file(path_, fd_))
+            ::unlink(path_.c_str());
         ::close(fd_);
     }
 }

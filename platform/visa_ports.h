@@ -34,19 +34,13 @@ struct Roots {
     std::string dev = "/dev";
     std::string publish;       // "" = publish_dir()'s default
     std::string tmp = "/tmp";
-    std::string run = "/run/user";
 };
 void set_roots(const Roots &roots);
 void reset_roots();
 Roots roots();
 
-// Every place of the user (user_places.h), the primary one first: where a running copy
-// listens and the simulator publishes. One is made when there is none; empty, with
-// *error set, only when none can be had at all.
-std::vector<std::string> private_places(std::string *error);
-
 // The directory virtual ports are published in: $VX46R_PORT_DIR when set, else
-// "ports" in the user's primary place. "" when there is no place yet.
+// "ports" in the user's first place (user_places.h). "" when there is no place yet.
 std::string publish_dir();
 
 // Every port present now, in ascending COM number.
@@ -57,7 +51,8 @@ std::string device_for_com(int com);
 // A virtual port published for as long as the object lives. Publishing takes a lock
 // on the entry, so an entry left by a simulator that died is not listed. Without
 // $VX46R_PORT_DIR the listing reads the ports of every place of the user, so a number
-// is taken only when no place has a live entry for it.
+// is taken only when no place has a live entry for it; publishers take their numbers
+// one at a time, and one that waits a few seconds for its turn fails, saying why.
 class Published_Port {
 public:
     // com 0 takes the first free number of COM17 to COM20. ok() tells whether it worked.

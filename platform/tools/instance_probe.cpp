@@ -1,47 +1,32 @@
-// vx46r_instance_probe KEY [--no-activate] [--wait SECONDS] [--tmp-root DIR] [--run-root DIR] [--at MS]
+// vx46r_instance_probe KEY [--no-activate] [--wait SECONDS] [--tmp-root DIR] [--when-told]
 // A stand-in copy of the program for the single-instance check: asks
 // CheckForDuplicateAppInstance under KEY and prints "first" or "duplicate", then a line
 // "message: TITLE / TEXT" for each message box the check showed. The first copy then
 // waits (at most SECONDS, default 10) for a second one to ask it to the front, prints
-// "activated" and ends with 0; without an activation it ends with 3. --tmp-root and
-// --run-root look for the user's places under DIR in place of /tmp and /run/user; --at
-// holds the check until that time (milliseconds since the epoch), so copies started
-// apart ask at the same instant.
+// "activated" and ends with 0; without an activation it ends with 3. --tmp-root looks
+// for the user's places under DIR in place of /tmp; --when-told prints "waiting" and
+// holds the check until a line comes on standard input, so copies that took their time
+// to start ask at the same instant.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "c_numbers.h"
 #include "ui_test.h"
 #include "visa_ports.h"
 
-namespace {
-
-void sleep_until_epoch_ms(long long ms)
-{
-    timespec at{};
-    at.tv_sec = static_cast<time_t>(ms / 1000);
-    at.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
-    while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-    }
-}
-
-}  // namespace
-
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: vx46r_instance_probe KEY [--no-activate] [--wait SECONDS] [--tmp-root DIR] [--run-root DIR] [--at MS]\n");
+        std::fprintf(stderr, "usage: vx46r_instance_probe KEY [--no-activate] [--wait SECONDS] [--tmp-root DIR] [--when-told]\n");
         return 2;
     }
     int activate = 1;
     double wait = 10;
-    long long at = 0;
+    bool when_told = false;
     vx46r::ports::Roots roots;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--no-activate"))
@@ -51,18 +36,21 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "vx46r_instance_probe: --wait needs a number of seconds, not '%s'\n", argv[i]);
                 return 2;
             }
-        } else if (!std::strcmp(argv[i], "--at") && i + 1 < argc)
-            at = std::atoll(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--when-told"))
+            when_told = true;
         else if (!std::strcmp(argv[i], "--tmp-root") && i + 1 < argc)
             roots.tmp = argv[++i];
-        else if (!std::strcmp(argv[i], "--run-root") && i + 1 < argc)
-            roots.run = argv[++i];
     }
     vx46r::ports::set_roots(roots);
     vx46r::uitest::set_instance_key(argv[1]);
     vx46r::uitest::begin();   // message boxes are recorded, not shown
-    if (at > 0)
-        sleep_until_epoch_ms(at);
+    if (when_told) {
+        std::printf("waiting\n");
+        std::fflush(stdout);
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin))
+            return 2;
+    }
     int duplicate = -1;
     if (CheckForDuplicateAppInstance(activate, &duplicate) < 0) {
         std::printf("failed\n");

@@ -178,7 +178,7 @@ TEST(SecondCopy, BringsTheRunningCopyForwardAndEndsWithStatusZero)
 
 TEST(StartUpFailure, AFailedInstanceCheckSaysSoAndEndsWithMinusOne)
 {
-    // No place can be had: neither /tmp nor a runtime directory is there.
+    // No place can be had: there is no /tmp.
     vx46r::uitest::release_instance();
     vx46r::testing::use_own_place(vx46r::testing::own_place_root() + "/no-such-folder");
     int status = 0;

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -189,8 +192,11 @@ TEST_F(Publish_Dir, OnlyAPrivateEntryNamingADeviceIsListed)
     EXPECT_FALSE(refused.ok()) << "nor is a port published there";
     ASSERT_EQ(::chmod(pub.c_str(), 0700), 0);
 
-    ASSERT_EQ(::chmod((pub + "/COM17").c_str(), 0622), 0);
-    EXPECT_EQ(ports::device_for_com(17), "") << "an entry others can write to";
+    // One that others may open, they may hold a lock on, passing for a live one.
+    for (const mode_t open : {0622, 0644, 0640}) {
+        ASSERT_EQ(::chmod((pub + "/COM17").c_str(), open), 0);
+        EXPECT_EQ(ports::device_for_com(17), "") << "an entry others can open, mode " << std::oct << open;
+    }
     ASSERT_EQ(::chmod((pub + "/COM17").c_str(), 0600), 0);
     EXPECT_EQ(ports::device_for_com(17), bus.port_path());
 
@@ -259,19 +265,28 @@ TEST_F(Publish_Dir, AnotherUsersEntryIsNeitherWrittenNorRemoved)
     untouched("after vx46r_sim --com 17");
 }
 
-// An entry of our own that a killed simulator left open to others is made ours alone
-// again when its number is published anew, so the listing shows what was announced.
-TEST_F(Publish_Dir, OurOwnEntryLeftOpenToOthersIsClosedWhenPublishedAgain)
+// An entry of our own left open to others (someone else may have it open, and hold a
+// lock on it) is put aside when its number is published anew, and a fresh one made, so
+// the listing shows what was announced.
+TEST_F(Publish_Dir, OurOwnEntryLeftOpenToOthersIsPutAsideWhenPublishedAgain)
 {
     const std::string pub = root + "/pub", left = pub + "/COM19";
     ASSERT_EQ(::mkdir(pub.c_str(), 0700), 0);
     FILE *f = std::fopen(left.c_str(), "w");
     ASSERT_NE(f, nullptr);
+    std::fputs("left\n", f);
     std::fclose(f);
     ASSERT_EQ(::chmod(left.c_str(), 0666), 0);
     Bus bus(published(19));
     ASSERT_TRUE(bus.ok()) << bus.error();
     EXPECT_EQ(ports::device_for_com(19), bus.port_path());
+    struct stat st;
+    ASSERT_EQ(::lstat(left.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    int aside = 0;
+    for (const auto &e : std::filesystem::directory_iterator(pub))
+        aside += e.path().filename().string().rfind("COM19.aside-", 0) == 0 && contents(e.path().string()) == "left\n";
+    EXPECT_EQ(aside, 1) << "what stood there is kept aside";
 }
 
 // The listing runs on the user-interface thread: an entry that is a FIFO or a device
@@ -305,20 +320,19 @@ TEST_F(Publish_Dir, EntriesThatAreNoFilesOrNameNoTerminalAreNotListedAndNeverBlo
 }
 
 // Without $VX46R_PORT_DIR the ports meet in the user's own places, looked for under a
-// shared temporary directory and a /run/user of the test's own.
+// shared temporary directory of the test's own.
 class User_Places : public Publish_Dir {
 protected:
     void SetUp() override
     {
         Publish_Dir::SetUp();
         ::unsetenv("VX46R_PORT_DIR");
-        ::mkdir(run.c_str(), 0755);
         use_tmp("tmp");
     }
     std::string use_tmp(const std::string &name)
     {
         tmp = vx46r::testing::make_shared_tmp(root + "/" + name);
-        ports::Roots roots = vx46r::testing::place_roots(tmp, run);
+        ports::Roots roots = vx46r::testing::place_roots(tmp);
         roots.sys = root + "/sys";
         roots.dev = root + "/dev";
         roots.publish.clear();
@@ -332,26 +346,44 @@ protected:
             found.push_back(p.com);
         return found;
     }
+    // A publisher whose turn may never come must not hold the test up.
+    static std::unique_ptr<Bus> publish_within(std::chrono::seconds limit, const std::function<void()> &let_go = {})
+    {
+        auto publishing = std::async(std::launch::async, [] { return std::make_unique<Bus>(published(0)); });
+        if (publishing.wait_for(limit) != std::future_status::ready) {
+            ADD_FAILURE() << "the publisher still waits after " << limit.count() << " s";
+            if (let_go)
+                let_go();
+        }
+        return publishing.get();
+    }
     vx46r::testing::Saved_Environment env{"VX46R_PORT_DIR", "XDG_RUNTIME_DIR"};
-    const std::string run = root + "/run-user";   // in place of /run/user
     std::string tmp;
 };
 
-// Whatever XDG_RUNTIME_DIR says (here once the shared directory itself, where another
-// user made the old name vx46r-ports first), publishers and the listing meet in one
-// place. What holds the place's first name is passed over, so they meet under the
-// next; its going later changes nothing.
+// Whatever XDG_RUNTIME_DIR says (once the shared directory itself, where another user
+// may have made the old name vx46r-ports first; once a runtime directory that is
+// removed and made again while the ports are published), publishers and the listing
+// meet in one place. What holds the place's first name is passed over, so they meet
+// under the next; its going later changes nothing.
 TEST_F(User_Places, WhateverTheEnvironmentSaysNoOtherUserCanTakeOrMoveThePortsPlace)
 {
-    int n = 0, ran = 0;
-    for (const vx46r::testing::Squatter &squatter : vx46r::testing::squatters()) {
-        SCOPED_TRACE(squatter.what);
-        use_tmp("tmp-" + std::to_string(++n));
+    // What holds the first name; in the last row nothing does.
+    std::vector<vx46r::testing::Squatter> rows = vx46r::testing::squatters();
+    rows.push_back({"another user's vx46r-ports where XDG_RUNTIME_DIR points", true,
+                    [](const std::string &at, const std::string &) {
+                        return vx46r::testing::make_foreign_dir(at.substr(0, at.rfind('/')) + "/vx46r-ports", 0700);
+                    }});
+    int ran = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool first_name_held = i + 1 < rows.size();
+        SCOPED_TRACE(rows[i].what);
+        const std::string n = std::to_string(i);
+        use_tmp("tmp-" + n);
         const std::string held = vx46r::testing::place_name(tmp);
-        if (!vx46r::testing::plant_or_note(squatter, held, root + "/elsewhere-" + std::to_string(n)))
+        if (!vx46r::testing::plant_or_note(rows[i], held, root + "/elsewhere-" + n))
             continue;
         ++ran;
-        vx46r::testing::make_foreign_dir(tmp + "/vx46r-ports", 0700);   // where root may
         EXPECT_EQ(ports::publish_dir(), "") << "no place of ours yet";
 
         ::setenv("XDG_RUNTIME_DIR", tmp.c_str(), 1);
@@ -360,9 +392,11 @@ TEST_F(User_Places, WhateverTheEnvironmentSaysNoOtherUserCanTakeOrMoveThePortsPl
         ::unsetenv("XDG_RUNTIME_DIR");
         Bus second(published(0));
         ASSERT_TRUE(second.ok()) << second.error();
-        ::setenv("XDG_RUNTIME_DIR", (root + "/elsewhere").c_str(), 1);
+        const std::string runtime = root + "/runtime-" + n;
+        ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         const std::string place = ports::publish_dir();
-        EXPECT_EQ(place, vx46r::testing::place_name(tmp, 1) + "/ports");
+        EXPECT_EQ(place, vx46r::testing::place_name(tmp, first_name_held ? 1 : 0) + "/ports");
         struct stat st;
         ASSERT_EQ(::lstat(place.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -371,7 +405,11 @@ TEST_F(User_Places, WhateverTheEnvironmentSaysNoOtherUserCanTakeOrMoveThePortsPl
         EXPECT_EQ(found[0].device, first.port_path());
         EXPECT_EQ(found[1].device, second.port_path());
 
-        std::filesystem::remove(held);
+        std::filesystem::remove_all(runtime);   // the last logout, then a new login
+        ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+        EXPECT_EQ(coms(), (std::vector<int>{17, 18})) << "the ports stay listed";
+        if (first_name_held)
+            std::filesystem::remove(held);
         Bus third(published(0));
         ASSERT_TRUE(third.ok()) << third.error();
         EXPECT_EQ(coms(), (std::vector<int>{17, 18, 19})) << "the place stays where it was";
@@ -380,23 +418,41 @@ TEST_F(User_Places, WhateverTheEnvironmentSaysNoOtherUserCanTakeOrMoveThePortsPl
         GTEST_SKIP() << "nothing could be made here";
 }
 
-// The user's own first name open to others is closed and used, never passed over, so
-// a publisher started once the user closes it meets the ones before.
+// A place of the user's own that others may write to is closed and used by a
+// publisher, never passed over, so publishers meet in it: the first name, and the one
+// place mkdtemp made (every fixed name taken by something that is no place), open
+// before the first publisher or opened while it publishes. The listing only reads: it
+// believes no ports in a place open to others, and leaves the place as it is.
 TEST_F(User_Places, TheUsersOwnPlaceOpenToOthersIsClosedAndUsed)
 {
-    const std::string place = vx46r::testing::place_name(tmp);
-    ASSERT_EQ(::mkdir(place.c_str(), 0777), 0);
-    ASSERT_EQ(::chmod(place.c_str(), 0777), 0);
-    Bus first(published(0));
-    ASSERT_TRUE(first.ok()) << first.error();
-    EXPECT_EQ(ports::publish_dir(), place + "/ports");
-    struct stat st;
-    ASSERT_EQ(::lstat(place.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    Bus second(published(0));
-    ASSERT_TRUE(second.ok()) << second.error();
-    EXPECT_EQ(coms(), (std::vector<int>{17, 18}));
-    EXPECT_FALSE(std::filesystem::exists(vx46r::testing::place_name(tmp, 1))) << "no second place";
+    auto mode_of = [](const std::string &path) {
+        struct stat st;
+        return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+    };
+    int n = 0;
+    for (const auto &c : vx46r::testing::own_open_places()) {
+        SCOPED_TRACE(c.what);
+        use_tmp("tmp-open-" + std::to_string(++n));
+        ASSERT_TRUE(vx46r::testing::prepare_own_open_place(c, tmp));
+        Bus first(published(0));
+        ASSERT_TRUE(first.ok()) << first.error();
+        const std::vector<std::string> made = vx46r::testing::made_places(tmp);
+        ASSERT_EQ(made.size(), c.made_by_mkdtemp ? 1u : 0u);
+        const std::string place = c.made_by_mkdtemp ? made[0] : vx46r::testing::place_name(tmp);
+        EXPECT_EQ(ports::publish_dir(), place + "/ports");
+        EXPECT_EQ(mode_of(place), 0700u);
+        if (!c.open_before) {
+            ASSERT_EQ(::chmod(place.c_str(), 0777), 0);
+            EXPECT_TRUE(coms().empty()) << "the ports of a place open to others";
+            EXPECT_EQ(mode_of(place), 0777u) << "the listing closes nothing";
+        }
+        Bus second(published(0));
+        ASSERT_TRUE(second.ok()) << second.error();
+        EXPECT_EQ(mode_of(place), 0700u);
+        EXPECT_EQ(coms(), (std::vector<int>{17, 18}));
+        EXPECT_EQ(vx46r::testing::made_places(tmp).size(), made.size()) << "no second place";
+        EXPECT_FALSE(std::filesystem::is_directory(vx46r::testing::place_name(tmp, 1))) << "no second place";
+    }
 }
 
 // With every fixed name held by another user the simulator still publishes, in a place
@@ -417,28 +473,80 @@ TEST_F(User_Places, EveryNameHeldByAnotherUserStillPublishesAndIsListed)
     EXPECT_EQ(vx46r::testing::made_places(tmp).size(), 1u) << "one place serves every publisher";
 }
 
-// A runtime directory appearing while a port is published in /tmp (a login after a
-// simulator started from cron) gives later publishers another place: the listing shows
-// the ports of both, and no number is taken twice.
+// A place of the user's appearing earlier in the order while a port is published in a
+// later one (the first name was a file of the user's, then a place is made there) is
+// where later publishers go: the listing shows the ports of both, and no number is
+// taken twice.
 TEST_F(User_Places, ThePortsOfEveryPlaceAreListedAndNeverShareANumber)
 {
-    std::optional<Bus> in_tmp(published(0));
-    ASSERT_TRUE(in_tmp->ok()) << in_tmp->error();
-    ASSERT_EQ(::mkdir(vx46r::testing::runtime_dir(run).c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir((vx46r::testing::runtime_dir(run) + "/vx46r").c_str(), 0700), 0);
-    Bus in_run(published(0));
-    ASSERT_TRUE(in_run.ok()) << in_run.error();
-    EXPECT_EQ(ports::publish_dir(), vx46r::testing::runtime_dir(run) + "/vx46r/ports");
-    EXPECT_EQ(in_run.com(), 18) << "COM17 is live in the other place";
+    const std::string first_name = vx46r::testing::place_name(tmp);
+    ASSERT_EQ(::close(::open(first_name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600)), 0);
+    std::optional<Bus> later(published(0));
+    ASSERT_TRUE(later->ok()) << later->error();
+    EXPECT_EQ(ports::publish_dir(), vx46r::testing::place_name(tmp, 1) + "/ports");
+    ASSERT_TRUE(std::filesystem::remove(first_name));
+    ASSERT_EQ(::mkdir(first_name.c_str(), 0700), 0);
+    Bus earlier(published(0));
+    ASSERT_TRUE(earlier.ok()) << earlier.error();
+    EXPECT_EQ(ports::publish_dir(), first_name + "/ports");
+    EXPECT_EQ(earlier.com(), 18) << "COM17 is live in the other place";
     EXPECT_EQ(coms(), (std::vector<int>{17, 18}));
-    EXPECT_EQ(ports::device_for_com(17), in_tmp->port_path());
+    EXPECT_EQ(ports::device_for_com(17), later->port_path());
     Bus asked(published(17));
-    EXPECT_FALSE(asked.ok()) << "COM17 is published in /tmp";
+    EXPECT_FALSE(asked.ok()) << "COM17 is published in the other place";
 
-    in_tmp.reset();
+    later.reset();
     Bus again(published(17));
     ASSERT_TRUE(again.ok()) << again.error();
     EXPECT_EQ(ports::device_for_com(17), again.port_path());
+}
+
+// Another user who can open a place of the user's (one made by hand under umask 022, or
+// one open to all) and holds a lock on everything it can open or make there, its ports
+// too, neither stops nor holds up a publisher: the port is published and listed, in a
+// ports that is the user's alone.
+TEST_F(User_Places, AnotherUserHoldingWhatItCanOpenOfAPlaceStopsNoPublisher)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's process needs root to start";
+    // The other user reaches the place as it reaches /tmp.
+    ASSERT_EQ(::chmod(root.c_str(), 0711), 0);
+    int n = 0;
+    for (const vx46r::testing::Open_Place &open : vx46r::testing::open_places()) {
+        SCOPED_TRACE(open.what);
+        use_tmp("tmp-open-" + std::to_string(++n));
+        const std::string place = vx46r::testing::place_name(tmp);
+        ASSERT_TRUE(vx46r::testing::make_open_place(open, place, "VX46R.lock"));
+        std::optional<vx46r::testing::Foreign_Holder> holder(vx46r::testing::open_place_paths(place, "VX46R.lock"));
+        ASSERT_TRUE(holder->started());
+        ASSERT_EQ(holder->held().size(), open.held) << "what the other user holds";
+        const std::unique_ptr<Bus> bus = publish_within(std::chrono::seconds(30), [&] { holder.reset(); });
+        ASSERT_TRUE(bus->ok()) << bus->error();
+        EXPECT_EQ(coms(), std::vector<int>{17});
+        EXPECT_EQ(ports::device_for_com(17), bus->port_path());
+        struct stat st;
+        ASSERT_EQ(::lstat((place + "/ports").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode) && ports::is_ours_alone(st)) << "the ports are the user's alone";
+    }
+}
+
+// A publisher whose turn does not come (another of the user's publishers stuck while it
+// takes its number) waits a few seconds, then fails saying why; it never waits unsaid.
+TEST_F(User_Places, APublisherWhoseTurnDoesNotComeFailsSayingWhy)
+{
+    Bus first(published(0));
+    ASSERT_TRUE(first.ok()) << first.error();
+    const std::string turn = ports::publish_dir() + "/.lock";
+    const int stuck = ::open(turn.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(stuck, 0);
+    ASSERT_EQ(::flock(stuck, LOCK_EX | LOCK_NB), 0);
+    const std::unique_ptr<Bus> waited = publish_within(std::chrono::seconds(30), [&] { ::close(stuck); });
+    EXPECT_FALSE(waited->ok());
+    EXPECT_NE(waited->error().find(turn), std::string::npos) << waited->error();
+    ::close(stuck);
+    Bus next(published(0));
+    ASSERT_TRUE(next.ok()) << next.error();
+    EXPECT_EQ(next.com(), 18);
 }
 
 // A `ports` in the user's place that is no directory of the user's alone (a file, a

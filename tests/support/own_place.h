@@ -11,13 +11,11 @@
 
 namespace vx46r::testing {
 
-// The user's places looked for under directories of a test's own: tmp in place of
-// /tmp, run in place of /run/user.
-inline ports::Roots place_roots(const std::string &tmp, const std::string &run)
+// The user's places looked for under a directory of a test's own in place of /tmp.
+inline ports::Roots place_roots(const std::string &tmp)
 {
     ports::Roots roots = ports::roots();
     roots.tmp = tmp;
-    roots.run = run;
     return roots;
 }
 
@@ -27,10 +25,10 @@ inline const std::string &own_place_root()
     return dir.path();
 }
 
-// root in place of /tmp, and a /run/user with no runtime directory in it.
+// root in place of /tmp.
 inline void use_own_place(const std::string &root = own_place_root())
 {
-    ports::set_roots(place_roots(root, root + "/run"));
+    ports::set_roots(place_roots(root));
 }
 
 }  // namespace vx46r::testing
