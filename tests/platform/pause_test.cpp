@@ -10,8 +10,11 @@
 #include <QWidget>
 #include <QtTest/QTest>
 #include <chrono>
+#include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "pty_peer.h"
@@ -151,7 +154,14 @@ TEST(PauseOnTheEventLoop, NoTickClickOrReceiveCallbackRunsInsideAPause)
                                                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(go, new QMouseEvent(QEvent::MouseButtonRelease, centre, go->mapToGlobal(centre),
                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));   // the tick is due, the bytes are there
+    // The bytes are at the port, however late a loaded machine hands them on, and the
+    // tick is due.
+    const int look = ::open(peer.path().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(look, 0);
+    pollfd readable{look, POLLIN, 0};
+    EXPECT_EQ(::poll(&readable, 1, 10000), 1);
+    ::close(look);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
     Delay(0.05);
     EXPECT_TRUE(calls().empty());
@@ -165,7 +175,7 @@ TEST(PauseOnTheEventLoop, NoTickClickOrReceiveCallbackRunsInsideAPause)
         return false;
     };
     EXPECT_TRUE(serial::process_events_until(
-        [&] { return receive_calls > 0 && has(Tick, EVENT_TIMER_TICK) && has(Go, EVENT_COMMIT); }, 2000));
+        [&] { return receive_calls > 0 && has(Tick, EVENT_TIMER_TICK) && has(Go, EVENT_COMMIT); }, 10000));
 
     SetCtrlAttribute(panel, Tick, ATTR_ENABLED, 0);
     CloseCom(port);
