@@ -292,7 +292,9 @@ TEST(Sim_Bus_Clients, WhatAClientLeftOnTheLineDoesNotReachTheNext)
         ASSERT_TRUE(first.ok());
         EXPECT_GT(first.flood(query_frame(5, Input_Volume_Id)), 20000u) << "the line took little";
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Opened before the bus has seen the close, the port would be the first client's
+    // reopened, which keeps its line.
+    ASSERT_TRUE(bus.wait_for_clients_gone(1, 10000));
     bus.set_code(5, Input_Volume_Id, 1234);   // any stale answer still says 900
     Raw_Line next(bus.port_path());
     next.write(query_frame(5, Input_Volume_Id));
