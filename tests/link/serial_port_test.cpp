@@ -516,9 +516,9 @@ TEST(Serial_Virtual_Line, AFrameCutByAFullDriverIsFinishedBeforeAnythingElse)
 }
 
 // A peer that sends a byte every millisecond from its own thread for as long as asked
-// or until told to stop, noting when each write began and ended. A loaded machine may hold the peer up for
-// longer than a quiet wait asks, which makes the line quiet for real: the tests judge
-// a wait by the writes, not by how long a burst was meant to last.
+// or until told to stop, noting when each write began and ended. A loaded machine may
+// hold the peer up for longer than a quiet wait asks, which makes the line quiet for
+// real: the tests judge a wait by the writes, not by how long a burst was meant to last.
 class Chattering_Peer {
 public:
     using clock = std::chrono::steady_clock;
