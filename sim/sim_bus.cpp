@@ -275,6 +275,11 @@ void Bus::watch_clients()
         if (keep_fd_ >= 0)
             ::tcflush(keep_fd_, TCIFLUSH);
         client_left_ = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++clients_gone_;
+        }
+        frames_cv_.notify_all();
         return;
     }
 }
@@ -394,6 +399,12 @@ bool Bus::wait_for_frames(std::size_t count, int timeout_ms) const
     std::unique_lock<std::mutex> lock(mutex_);
     return frames_cv_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
                                [&] { return settled_ >= count; });
+}
+
+bool Bus::wait_for_clients_gone(int count, int timeout_ms) const
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return frames_cv_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return clients_gone_ >= count; });
 }
 
 void Bus::unplug()

@@ -159,6 +159,10 @@ public:
     // The line goes dead, as when the adapter is pulled out: the far end sees a hang-up.
     void unplug();
 
+    // Waits until the last client has closed the far end `count` times in all and the
+    // bus has dropped what it left on the line: the next to open it is a new client.
+    bool wait_for_clients_gone(int count, int timeout_ms) const;
+
 private:
     struct Processor {
         Processor_State state;
@@ -186,6 +190,7 @@ private:
     int wake_fd_ = -1;
     int watch_fd_ = -1;         // opens and closes of the pty's far end
     std::atomic<bool> client_left_{false};
+    int clients_gone_ = 0;      // times the last client left and its line was dropped
     std::chrono::nanoseconds byte_time_{};
     std::chrono::steady_clock::time_point inbound_free_{};
     std::vector<uint8_t> pending_;

@@ -305,7 +305,7 @@ TEST_F(Search_Test, APortThatVanishesMidSearchStillEndsTheSearch)
                 pulled = true;
                 ticks_before = ticks.size();
                 bus->unplug();
-                ASSERT_TRUE(serial::process_events_until([] { return !serial::port_is_open(17); }, 2000));
+                ASSERT_TRUE(serial::process_events_until([] { return !serial::port_is_open(17); }, 10000));
             }
         });
         ASSERT_TRUE(pulled);
@@ -379,6 +379,8 @@ protected:
     {
         add_processors_and_spoil(GetParam().kind, GetParam().noise, GetParam().held_code);
         in_application([&] {
+            if (reply_interval > 0)
+                SetCtrlAttribute(connect(), Device_Serach_Connect_Timer, ATTR_INTERVAL, reply_interval);
             search();
             for (int a : {1, 3, 5}) {
                 SCOPED_TRACE(names[a]);
@@ -391,6 +393,9 @@ protected:
             EXPECT_EQ(line(1), "Device Search/Connect is Complete!");
         });
     }
+
+    // The reply timer's interval for the search, when not the panel's.
+    double reply_interval = 0;
 };
 
 TEST_P(Paced_Search_Test, NoiseOnceOnTheLineLosesNoProcessorAndNoValue)
@@ -412,12 +417,19 @@ INSTANTIATE_TEST_SUITE_P(Line_Faults, Paced_Search_Test, ::testing::ValuesIn(lin
 
 // A burst longer than the reply interval is still on the line when the timer ticks:
 // the answer it holds back, and the rest of the burst, must not shift the answer to
-// the re-send. Here the timer ticks on the real clock, as it does for the user.
+// the re-send. Here the timer ticks on the real clock, as it does for the user, every
+// 0.25 s rather than the panel's 0.05 s: a loaded machine may hold the simulated bus or
+// the program up for tens of milliseconds, which must neither make a clean answer miss
+// its interval nor bring the tick after the end of a burst. The quiet wait (20 ms,
+// 0.25 s at most) is the same whatever the interval.
 const Line_Fault bursts[] = {
     {"ThreeHundredBytesBeforeTheAnswer", sim::Fault_Kind::stray_bytes, 300},     // 26 ms, within the interval
-    {"SixHundredBytesBeforeTheAnswer", sim::Fault_Kind::stray_bytes, 600, true},      // 52 ms
-    {"TwoThousandBytesBeforeTheAnswer", sim::Fault_Kind::stray_bytes, 2000, true},    // 174 ms
-    {"SixHundredBytesInsideTheAnswer", sim::Fault_Kind::stray_inside, 600, true},     // the answer on the line at the tick
+    // 304 ms: the answer comes 55 ms after the tick, while the re-send waits for quiet.
+    {"ThirtyFiveHundredBytesBeforeTheAnswer", sim::Fault_Kind::stray_bytes, 3500, true},
+    // 391 ms: the burst goes on 141 ms after the tick, within what the wait outlasts.
+    {"FortyFiveHundredBytesBeforeTheAnswer", sim::Fault_Kind::stray_bytes, 4500, true},
+    // The answer on the line at the tick.
+    {"ThirtyFiveHundredBytesInsideTheAnswer", sim::Fault_Kind::stray_inside, 3500, true},
     // A few bytes inside an answer whose code puts a 0x0A at the twentieth byte: the first
     // twenty pass every frame test, carry a value out of range and are refused, while the
     // rest of the answer is still on the line.
@@ -427,7 +439,11 @@ const Line_Fault bursts[] = {
 
 class Burst_Search_Test : public Paced_Search_Test {
 protected:
-    Burst_Search_Test() { real_timer = true; }
+    Burst_Search_Test()
+    {
+        real_timer = true;
+        reply_interval = 0.25;
+    }
 };
 
 // The ids asked of one processor, in order, each once or twice; what is wrong otherwise.
@@ -493,7 +509,7 @@ TEST_F(Noisy_Line_Search_Test, ALineThatNeverFallsQuietStillEndsTheSearch)
             twice.insert(twice.end(), {{a, 0}, {a, 0}});
         // The search ends a reply interval after its last re-send, which a bus busy with
         // the noise may take up a little later still.
-        serial::process_events_until([&] { return queries().size() >= twice.size(); }, 2000);
+        serial::process_events_until([&] { return queries().size() >= twice.size(); }, 10000);
         EXPECT_EQ(queries(), twice);
         EXPECT_EQ(line(1), "Device Search/Connect is Complete!");
         EXPECT_EQ(progress(), 100);

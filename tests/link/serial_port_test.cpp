@@ -3,10 +3,13 @@
 // line that goes dead under it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -85,6 +88,11 @@ double cpu_seconds()
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+double seconds_since(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
 sim::Bus_Options unpaced()
 {
     sim::Bus_Options o;
@@ -120,7 +128,8 @@ protected:
     }
     void TearDown() override { CloseCom(port); }
 
-    bool wait_calls(std::size_t n, int timeout_ms = 1000)
+    // Long enough for a loaded machine; a wait that is met ends at once.
+    bool wait_calls(std::size_t n, int timeout_ms = 10000)
     {
         return serial::process_events_until([&] { return receiver.calls.size() >= n; }, timeout_ms);
     }
@@ -201,7 +210,7 @@ TEST_F(Serial_Port, BytesThatATerminalWouldInterpretCrossUnchangedBothWays)
     set[13] = 0x7F;
     set[14] = 0xFF;
     ASSERT_EQ(write_frame(set), 20);
-    ASSERT_TRUE(bus.wait_for_frames(1, 1000));
+    ASSERT_TRUE(bus.wait_for_frames(1, 10000));
     EXPECT_EQ(bus.frames()[0].bytes, set);
     EXPECT_EQ(bus.code(3, Delay_Id), code);
 
@@ -219,6 +228,7 @@ TEST_F(Serial_Port, WaitsForTheNotifyCountBeforeCallingBack)
     shortened.times = 1;
     bus.inject(3, shortened);
     write_frame(sim::query_frame(3, Input_Mute_Id));
+    ASSERT_TRUE(bus.wait_for_frames(1, 10000)) << "the short answer is on the line";
     EXPECT_FALSE(wait_calls(1, 150)) << "19 bytes are not enough";
     EXPECT_EQ(GetInQLen(port), 19);
 
@@ -243,9 +253,9 @@ TEST_F(Serial_Port, FortyBytesAtOnceGiveOneCallThatFlushesTheRest)
     stray.bytes.assign(other.begin(), other.end());
     bus.inject(3, stray);
     write_frame(sim::query_frame(3, Input_Volume_Id));
-    // Both frames must be in before the event loop runs for this to say anything.
-    ASSERT_TRUE(bus.wait_for_frames(1, 1000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // Both frames must be in before the event loop runs for this to say anything: the
+    // bus has dealt with the query once its answer is written.
+    ASSERT_TRUE(bus.wait_for_frames(1, 10000));
     ASSERT_TRUE(wait_calls(1));
     serial::process_events_until([] { return false; }, 100);
     ASSERT_EQ(receiver.calls.size(), 1u);
@@ -271,6 +281,7 @@ TEST_F(Serial_Port, ACallbackRemovedOrClosingItsPortIsNotCalledAgain)
     install();
     ASSERT_EQ(InstallComCallback(port, 0, 0, 0, nullptr, nullptr), 0);
     write_frame(sim::query_frame(3, Input_Volume_Id));
+    ASSERT_TRUE(bus.wait_for_frames(1, 10000));
     EXPECT_FALSE(wait_calls(1, 100));
     EXPECT_EQ(GetInQLen(port), 20);
 
@@ -295,8 +306,9 @@ TEST_F(Serial_Port, BytesBeyondTheInputQueueWaitInTheDriverInOrder)
         flood.bytes[i] = uint8_t(i * 7);
     bus.inject(3, flood);
     write_frame(sim::query_frame(3, Input_Volume_Id));
-    ASSERT_TRUE(serial::process_events_until([&] { return GetInQLen(port) == 512; }, 1000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(bus.wait_for_frames(1, 10000)) << "all 620 bytes are on the line";
+    ASSERT_TRUE(serial::process_events_until([&] { return GetInQLen(port) == 512; }, 10000));
+    serial::process_events_until([] { return false; }, 30);
     EXPECT_EQ(GetInQLen(port), 512) << "the queue holds 512 bytes";
 
     Bytes all(620);
@@ -330,13 +342,27 @@ TEST_F(Serial_Port, AnAnswerThatComesDuringAMessageBoxWaitsUntilTheBoxIsGone)
 {
     install();
     std::size_t calls_while_shown = 99;
+    bool answered_while_shown = false;
     QTimer::singleShot(0, [&] { write_frame(sim::query_frame(3, Input_Volume_Id)); });
-    QTimer::singleShot(150, [&] {
-        calls_while_shown = receiver.calls.size();
-        if (QWidget *box = QApplication::activeModalWidget())
-            box->close();
+    // The box goes some time after the answer is on the line, for the event loop to
+    // take it in while the box is up; or at last without it.
+    const auto started = std::chrono::steady_clock::now();
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        answered_while_shown = bus.wait_for_frames(1, 0);
+        if (!answered_while_shown && seconds_since(started) < 10)
+            return;
+        watch.stop();
+        QTimer::singleShot(100, [&] {
+            calls_while_shown = receiver.calls.size();
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->close();
+        });
     });
+    watch.start();
     MessagePopup("Warning!", "held");   // not a test session: a real, modal box
+    EXPECT_TRUE(answered_while_shown);
     EXPECT_EQ(calls_while_shown, 0u);
     EXPECT_TRUE(wait_calls(1));
 }
@@ -348,7 +374,7 @@ TEST_F(Serial_Port, AVanishedLineIsClosedByTheLayerWithoutSpinning)
     ASSERT_TRUE(wait_calls(1));
 
     bus.unplug();
-    ASSERT_TRUE(serial::process_events_until([] { return !serial::port_is_open(port); }, 1000))
+    ASSERT_TRUE(serial::process_events_until([] { return !serial::port_is_open(port); }, 10000))
         << "the hang-up closes the port from the event loop, with no call of ours";
     const double cpu_before = cpu_seconds();
     serial::process_events_until([] { return false; }, 300);
@@ -379,37 +405,49 @@ TEST_F(Serial_Port, AVanishedLineIsNoticedByTheNextCallWithoutTheEventLoop)
     EXPECT_EQ(ComWrt(port, b, 20), RS232_ERROR_NOT_OPEN);
 }
 
-double seconds_since(std::chrono::steady_clock::time_point t)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-}
-
-// At 1200 baud a byte takes 8.33 ms, so what the modelled line still holds is plain to see.
+// At 1200 baud a byte takes 8.33 ms, so what the modelled line still holds is plain to
+// see. What it holds is judged against the clock read around each step, so a loaded
+// machine that holds the test up between steps does not fail it.
 TEST(Serial_Virtual_Line, SendsWhatItTookAtTheConfiguredRateAndAFlushKeepsIt)
 {
+    using clock = std::chrono::steady_clock;
+    const double byte_seconds = 10 / 1200.0;
     vx46r::testing::pty_peer peer;
     ASSERT_TRUE(peer.ok());
     ASSERT_EQ(OpenComConfig(port, peer.path().c_str(), 1200, 0, 8, 1, 512, 512), 0);
     const Bytes frame = bytes_of(sim::value_frame(3, Input_Volume_Id, 900));
-    const auto start = std::chrono::steady_clock::now();
+    const clock::time_point start = clock::now();
     ASSERT_EQ(ComWrt(port, reinterpret_cast<const char *>(frame.data()), 20), 20);
-    EXPECT_GE(GetOutQLen(port), 15);
-    EXPECT_LE(GetOutQLen(port), 20);
+    const clock::time_point written = clock::now();
+    // The frame's bytes the line still sends now: those a line that took them between
+    // start and written has not sent by the moment GetOutQLen looked.
+    const auto expect_still_sending = [&](const char *what) {
+        const clock::time_point asked = clock::now();
+        const int left = GetOutQLen(port);
+        const clock::time_point answered = clock::now();
+        const auto bytes_sent = [&](clock::time_point from, clock::time_point to) {
+            return std::chrono::duration<double>(to - from).count() / byte_seconds;
+        };
+        EXPECT_GE(left, std::max(0.0, std::floor(20 - bytes_sent(start, answered)))) << what;
+        EXPECT_LE(left, std::min(20.0, std::ceil(20 - bytes_sent(written, asked)))) << what;
+    };
+    expect_still_sending("taken");
     EXPECT_EQ(FlushOutQ(port), 0);
-    EXPECT_GE(GetOutQLen(port), 10) << "the bytes have left for the peer; the line still sends them";
+    expect_still_sending("the bytes have left for the peer; the line still sends them");
     EXPECT_EQ(peer.read_all(), frame) << "a flush discards nothing the peer has";
 
-    ASSERT_TRUE(serial::process_events_until([] { return GetOutQLen(port) == 0; }, 1000));
-    EXPECT_GE(seconds_since(start), 20 * 10 / 1200.0 - 0.001);
+    ASSERT_TRUE(serial::process_events_until([] { return GetOutQLen(port) == 0; }, 10000));
+    EXPECT_GE(seconds_since(start), 20 * byte_seconds - 0.001);
 
-    // A full queue takes the next write whole once the line has made room for it.
+    // A full queue takes the next write whole once the line has made room for it: 20
+    // bytes after the block began to go, however late the block's write returned.
     Bytes block(512);
     for (std::size_t i = 0; i < block.size(); ++i)
         block[i] = uint8_t(i);
+    const clock::time_point filling = clock::now();
     ASSERT_EQ(ComWrt(port, reinterpret_cast<const char *>(block.data()), 512), 512);
-    const auto full = std::chrono::steady_clock::now();
     EXPECT_EQ(ComWrt(port, reinterpret_cast<const char *>(frame.data()), 20), 20);
-    EXPECT_GE(seconds_since(full), 19 * 10 / 1200.0);
+    EXPECT_GE(seconds_since(filling), 19 * byte_seconds);
     Bytes expected = block;
     expected.insert(expected.end(), frame.begin(), frame.end());
     EXPECT_EQ(peer.read_all(), expected);
@@ -437,12 +475,15 @@ TEST(Serial_Virtual_Line, APeerThatReadsNothingGetsOnlyWholeWrites)
     }
     EXPECT_GT(refused, 0) << "the peer's buffer never filled";
 
-    Bytes got = peer.read_all();
-    for (int round = 0; round < 10 && got.size() < sent.size(); ++round) {
-        serial::process_events_until([] { return false; }, 10);
-        const Bytes more = peer.read_all();
-        got.insert(got.end(), more.begin(), more.end());
-    }
+    // The rest of a cut write goes from the event loop.
+    Bytes got;
+    serial::process_events_until(
+        [&] {
+            const Bytes more = peer.read_all();
+            got.insert(got.end(), more.begin(), more.end());
+            return got.size() >= sent.size();
+        },
+        10000);
     EXPECT_EQ(got, sent);
     CloseCom(port);
 }
@@ -462,30 +503,38 @@ TEST(Serial_Virtual_Line, AFrameCutByAFullDriverIsFinishedBeforeAnythingElse)
     const auto stalled = std::chrono::steady_clock::now();
     EXPECT_EQ(ComWrt(port, reinterpret_cast<const char *>(second.data()), 20), 0)
         << "the second frame would start inside the first";
-    EXPECT_LT(seconds_since(stalled), 0.05) << "a stalled driver is not waited for again";
+    // Waiting for it again would take the write's whole wait, 0.15 s.
+    EXPECT_LT(seconds_since(stalled), 0.1) << "a stalled driver is not waited for again";
     EXPECT_EQ(peer.read_all(), Bytes(first.begin(), first.begin() + 12));
 
     serial::limit_port_driver(port, -1);
-    ASSERT_TRUE(serial::process_events_until([&] { return peer.read_all().size() == 8; }, 1000))
+    ASSERT_TRUE(serial::process_events_until([&] { return peer.read_all().size() == 8; }, 10000))
         << "the rest of the frame goes by itself";
     EXPECT_EQ(ComWrt(port, reinterpret_cast<const char *>(second.data()), 20), 20);
     EXPECT_EQ(peer.read_all(), second);
     CloseCom(port);
 }
 
-// A peer that sends a byte every millisecond until told to stop, from its own thread.
-struct Chattering_Peer {
-    vx46r::testing::pty_peer &peer;
-    std::atomic<bool> stop{false};
-    std::atomic<int> sent{0};
-    std::thread thread;
-    explicit Chattering_Peer(vx46r::testing::pty_peer &p) : peer(p)
+// A peer that sends a byte every millisecond from its own thread for as long as asked
+// or until told to stop, noting when each write began and ended. A loaded machine may
+// hold the peer up for longer than a quiet wait asks, which makes the line quiet for
+// real: the tests judge a wait by the writes, not by how long a burst was meant to last.
+class Chattering_Peer {
+public:
+    using clock = std::chrono::steady_clock;
+
+    Chattering_Peer(vx46r::testing::pty_peer &peer, std::chrono::milliseconds lasting)
     {
-        thread = std::thread([this] {
+        thread_ = std::thread([this, &peer, lasting] {
             const uint8_t noise = 0x55;
-            while (!stop) {
+            const clock::time_point end = clock::now() + lasting;
+            while (!stop_ && clock::now() < end) {
+                const clock::time_point began = clock::now();
                 peer.write(&noise, 1);
-                ++sent;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    writes_.push_back({began, clock::now()});
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
@@ -493,10 +542,58 @@ struct Chattering_Peer {
     ~Chattering_Peer() { quiet(); }
     void quiet()
     {
-        stop = true;
-        if (thread.joinable())
-            thread.join();
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
     }
+    std::size_t sent() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return writes_.size();
+    }
+    bool wait_until_sent(std::size_t n) const
+    {
+        return serial::process_events_until([&] { return sent() >= n; }, 10000);
+    }
+
+    // Whether the line may have been quiet for `quiet` between `from` and `until` (a
+    // byte arrives between the start and the end of its write, so each gap is taken at
+    // its longest), and the bytes written after the first such quiet, which a wait
+    // ending then may leave behind.
+    struct Quiet {
+        bool found = false;
+        std::size_t bytes_after = 0;
+    };
+    Quiet first_quiet(double quiet, clock::time_point from, clock::time_point until) const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (std::size_t i = 0; i < writes_.size() && writes_[i].began < until; ++i) {
+            const clock::time_point next = i + 1 < writes_.size() ? std::min(writes_[i + 1].ended, until) : until;
+            if (std::chrono::duration<double>(next - std::max(writes_[i].began, from)).count() >= quiet)
+                return {true, writes_.size() - i - 1};
+        }
+        return {};
+    }
+    // Writes that ended after t: the bytes that can have come after it.
+    std::size_t ended_after(clock::time_point t) const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::size_t(std::count_if(writes_.begin(), writes_.end(), [&](const Write &w) { return w.ended > t; }));
+    }
+    clock::time_point last_began() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return writes_.empty() ? clock::time_point{} : writes_.back().began;
+    }
+
+private:
+    struct Write {
+        clock::time_point began, ended;
+    };
+    mutable std::mutex mutex_;
+    std::vector<Write> writes_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
 };
 
 // The peer's bytes come a millisecond apart, one burst for a wait that asks for 50 ms
@@ -505,48 +602,59 @@ struct Chattering_Peer {
 // sent afterwards is read whole.
 TEST(Serial_Virtual_Line, AFlushWhenQuietWaitsOutABurstAndNoLongerThanItsLimit)
 {
+    using clock = Chattering_Peer::clock;
     const double quiet = 0.05;
     vx46r::testing::pty_peer peer;
     ASSERT_TRUE(peer.ok());
     ASSERT_EQ(OpenComConfig(port, peer.path().c_str(), 115200, 0, 8, 1, 512, 512), 0);
     const Bytes frame = bytes_of(sim::value_frame(3, Input_Volume_Id, 900));
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(FlushInQWhenQuiet(port, quiet, 5.0), 1);
-    EXPECT_LT(seconds_since(start), 0.010) << "a line quiet since it was opened is quiet at once";
+    // Asked for far more quiet than a loaded machine can hold the call up, so one that
+    // waited for it cannot pass.
+    auto start = clock::now();
+    EXPECT_EQ(FlushInQWhenQuiet(port, 2.0, 5.0), 1);
+    EXPECT_LT(seconds_since(start), 1.0) << "a line quiet since it was opened is quiet at once";
 
     {
-        Chattering_Peer burst(peer);
-        std::thread ender([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            burst.quiet();
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));   // the burst is under way
-        start = std::chrono::steady_clock::now();
+        Chattering_Peer burst(peer, std::chrono::milliseconds(300));
+        ASSERT_TRUE(burst.wait_until_sent(3)) << "the burst is under way";
+        start = clock::now();
         EXPECT_EQ(FlushInQWhenQuiet(port, quiet, 5.0), 1);
-        const double waited = seconds_since(start);
-        ender.join();
-        EXPECT_GE(waited, 0.270 + quiet - 0.002) << "it ended before the burst did";
-        EXPECT_LT(waited, 2.0);
+        const clock::time_point returned = clock::now();
+        burst.quiet();
+        const Chattering_Peer::Quiet q = burst.first_quiet(quiet, start, returned);
+        EXPECT_TRUE(q.found) << "it ended while the bytes still came a millisecond apart";
+        EXPECT_LT(std::chrono::duration<double>(returned - burst.last_began()).count(), 1.5)
+            << "it waited on after the burst, towards its limit of 5 s";
+        EXPECT_LE(std::size_t(GetInQLen(port)), q.bytes_after) << "bytes of the burst were left to read";
     }
-    EXPECT_EQ(GetInQLen(port), 0);
+    FlushInQ(port);
     ASSERT_TRUE(peer.write(frame.data(), frame.size()));
     Bytes got(20);
     ASSERT_EQ(ComRd(port, reinterpret_cast<char *>(got.data()), 20), 20);
     EXPECT_EQ(got, frame);
 
     {
-        Chattering_Peer endless(peer);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        start = std::chrono::steady_clock::now();
-        EXPECT_EQ(FlushInQWhenQuiet(port, quiet, 0.3), 0) << "the line never fell quiet";
-        const double waited = seconds_since(start);
-        const int sent_when_flushed = endless.sent;
-        EXPECT_GE(waited, 0.3);
-        EXPECT_LT(waited, 1.0) << "the limit bounds the wait";
+        // It ends by itself, so a wait that outlasts its limit ends too, and fails.
+        Chattering_Peer endless(peer, std::chrono::seconds(3));
+        ASSERT_TRUE(endless.wait_until_sent(3));
+        start = clock::now();
+        const int quiet_line = FlushInQWhenQuiet(port, quiet, 0.3);
+        const clock::time_point returned = clock::now();
+        const double waited = std::chrono::duration<double>(returned - start).count();
+        const Chattering_Peer::Quiet q = endless.first_quiet(quiet, start, returned);
         endless.quiet();
-        // The queue was emptied at the limit: what is there now came after it, or was on
-        // its way through the pseudo-terminal then (a byte or two, not the burst's 300).
-        EXPECT_LE(GetInQLen(port), endless.sent - sent_when_flushed + 3);
+        EXPECT_LT(waited, 2.0) << "the limit bounds the wait";
+        if (quiet_line == 1) {
+            // The peer was held up for longer than the quiet asked: the line fell quiet.
+            EXPECT_TRUE(q.found) << "it ended while the bytes still came a millisecond apart";
+            EXPECT_LE(std::size_t(GetInQLen(port)), q.bytes_after);
+        } else {
+            EXPECT_EQ(quiet_line, 0);
+            EXPECT_GE(waited, 0.3);
+            // The queue was emptied at the limit: what is there now came after it, or was
+            // on its way through the pseudo-terminal then (a byte or two, not the burst's 300).
+            EXPECT_LE(std::size_t(GetInQLen(port)), endless.ended_after(start + std::chrono::milliseconds(300)) + 3);
+        }
     }
     FlushInQ(port);
     CloseCom(port);

@@ -91,7 +91,7 @@ double seconds_since(std::chrono::steady_clock::time_point t)
 TEST_F(Senders_On_A_Line, ASetFrameReachesTheProcessorOverThePort)
 {
     voidRS485_Ctrl_Parameter_Pass_CMD_Generate_and_Send_Process(4, Input_Volume_Id, 903);
-    ASSERT_TRUE(bus.wait_for_frames(1, 1000));
+    ASSERT_TRUE(bus.wait_for_frames(1, 10000));
     EXPECT_EQ(bus.code(4, Input_Volume_Id), 903u);
     EXPECT_TRUE(session.delays().empty()) << "nothing was queued before it";
 }
@@ -105,7 +105,7 @@ TEST_F(Senders_On_A_Paced_Line, ABurstOfSetFramesArrivesWholeInOrderAtTheLinesPa
         voidRS485_Ctrl_Parameter_Pass_CMD_Generate_and_Send_Process(4, burst_frame(i).id,
                                                                      burst_frame(i).code);
     const double sending = seconds_since(start);
-    ASSERT_TRUE(bus.wait_for_frames(count, 5000)) << bus.frame_count() << " frames arrived";
+    ASSERT_TRUE(bus.wait_for_frames(count, 20000)) << bus.frame_count() << " frames arrived";
     const std::vector<sim::Frame> frames = bus.frames();
     ASSERT_EQ(frames.size(), std::size_t(count));
     int wrong = 0;
@@ -129,7 +129,7 @@ TEST_F(Senders_On_A_Paced_Line, SetFramesFollowedAtOnceByAQueryArriveWhole)
     voidRS485_Ctrl_Parameter_Pass_CMD_Generate_and_Send_Process(4, Input_Volume_Id, 903);
     voidRS485_Ctrl_Parameter_Call_CMD_Generate_and_Send_Process(4, Input_Volume_Id);
     ASSERT_TRUE(serial::process_events_until(
-        [] { return Reply_Pending_Word == uint32_t(Reply_Not_Pending); }, 1000));
+        [] { return Reply_Pending_Word == uint32_t(Reply_Not_Pending); }, 10000));
     EXPECT_EQ(Volume_Mute_Delay_Parameter_Table[4].Input_Volume_Code, 903u)
         << "the processor had the set frame before the query";
     const std::vector<sim::Frame> frames = bus.frames();
@@ -161,10 +161,14 @@ TEST_F(Senders_On_A_Line, APeerThatStopsReadingNeverGetsACutFrame)
         const std::vector<uint8_t> more = peer.read_all();
         got.insert(got.end(), more.begin(), more.end());
     };
-    for (int round = 0; round < 10; ++round) {
-        read_peer();
-        serial::process_events_until([] { return false; }, 10);
-    }
+    // The rest of the frame the driver took in part goes from the event loop once the
+    // peer has read, however long a loaded machine takes to run it.
+    serial::process_events_until(
+        [&] {
+            read_peer();
+            return !got.empty() && got.size() % 20 == 0;
+        },
+        10000);
     ASSERT_EQ(got.size() % 20, 0u) << "a cut frame reached the peer";
     const std::size_t arrived = got.size() / 20;
     EXPECT_GT(arrived, 50u);
@@ -205,7 +209,7 @@ TEST_F(Senders_On_A_Line, APortHeldByAnotherProgramFailsCleanly)
     voidRS485_Com_Port_Open_Process();
     ASSERT_TRUE(serial::port_is_open(11));
     voidRS485_Ctrl_Parameter_Pass_CMD_Generate_and_Send_Process(4, Input_Volume_Id, 903);
-    ASSERT_TRUE(bus.wait_for_frames(1, 1000));
+    ASSERT_TRUE(bus.wait_for_frames(1, 10000));
     EXPECT_EQ(bus.code(4, Input_Volume_Id), 903u);
 }
 
@@ -213,7 +217,7 @@ TEST_F(Senders_On_A_Line, APulledOutLineEndsTheSendersAtOnce)
 {
     Device_Info_Table[3].Device_Online = 1;
     bus.unplug();
-    ASSERT_TRUE(serial::process_events_until([] { return !serial::port_is_open(11); }, 1000));
+    ASSERT_TRUE(serial::process_events_until([] { return !serial::port_is_open(11); }, 10000));
 
     voidRS485_Ctrl_Parameter_Pass_CMD_Generate_and_Send_Process(4, Input_Volume_Id, 903);
     EXPECT_TRUE(session.delays().empty()) << "no drain wait on a port that is gone";

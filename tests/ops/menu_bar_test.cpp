@@ -5,12 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
-#include <QScreen>
 #include <QWidget>
 #include <cstdlib>
 #include <string>
@@ -21,6 +18,7 @@
 #include "RS485_Parameter_Id.h"
 #include "ops_fixture.h"
 #include "temp_files.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -170,6 +168,7 @@ TEST(MenuSave, TheWindowIsUpToDateWithTheWaitCursorDuringThePause)
         ASSERT_TRUE(file->actions().contains(save));
 
         // The File menu opened and drawn, as the user sees it before choosing.
+        ASSERT_TRUE(on_screen(main.window));
         main.menubar->setActiveAction(file->menuAction());
         QApplication::processEvents();
         ASSERT_TRUE(file->isVisible());
@@ -183,11 +182,7 @@ TEST(MenuSave, TheWindowIsUpToDateWithTheWaitCursorDuringThePause)
             seen.popup_open = QApplication::activePopupWidget() != nullptr;
             const QCursor *cursor = QApplication::overrideCursor();
             seen.wait_cursor = cursor && cursor->shape() == Qt::WaitCursor;
-            // What the window system holds of the window against what its widgets draw now.
-            const QImage held = main.window->screen()->grabWindow(main.window->winId()).toImage();
-            const QImage now = main.window->grab().toImage();
-            seen.drawn = !held.isNull() && held.convertToFormat(QImage::Format_RGB32) ==
-                                               now.convertToFormat(QImage::Format_RGB32);
+            seen.drawn = held_as_drawn(main.window);
         });
         file->setActiveAction(save);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

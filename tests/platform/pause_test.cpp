@@ -3,35 +3,28 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QPixmap>
-#include <QScreen>
 #include <QWidget>
 #include <QtTest/QTest>
 #include <chrono>
+#include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "pty_peer.h"
 #include "rs232.h"
 #include "rs232_test_seam.h"
 #include "test_panel.h"
+#include "window_picture.h"
 
 namespace vx46r::testing {
 namespace {
-
-// What the window system holds of a window is what its widgets draw now.
-bool held_as_drawn(QWidget *window)
-{
-    const QImage held = window->screen()->grabWindow(window->winId()).toImage();
-    return !held.isNull() &&
-           held.convertToFormat(QImage::Format_RGB32) == window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 // A window that lay over every control of `window` and is gone. Where the window
 // system keeps the windows' pictures itself (X11), its trace stays on the screen over
@@ -46,9 +39,9 @@ void leave_a_trace_over(QWidget *window)
     cover.setPalette(red);
     cover.setAutoFillBackground(true);
     cover.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover, 20000));
     if (QGuiApplication::platformName() == "xcb") {
-        ASSERT_TRUE(serial::process_events_until([&] { return !held_as_drawn(window); }, 2000))
+        ASSERT_TRUE(serial::process_events_until([&] { return !held_as_drawn(window); }, 20000))
             << "the window system shows the window over the panel";
     }
 }
@@ -58,6 +51,7 @@ TEST_F(test_panel, APauseLongerThanAFrameClosesMenusAndDrawsTheWindowsFirst)
     const uitest::panel_state &p = uitest::panel(panel);
     QMenu *file = p.menubar->actions().at(0)->menu();
     ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(on_screen(p.window));
     const struct {
         double seconds;
         bool brought_up_to_date;
@@ -93,6 +87,7 @@ TEST_F(test_panel, ABurstOfShortPausesLongerThanAFrameClosesMenusWhenItPassesAFr
     const uitest::panel_state &p = uitest::panel(panel);
     QMenu *file = p.menubar->actions().at(0)->menu();
     ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(on_screen(p.window));
     p.menubar->setActiveAction(file->menuAction());
     QApplication::processEvents();
     ASSERT_TRUE(file->isVisible());
@@ -159,7 +154,14 @@ TEST(PauseOnTheEventLoop, NoTickClickOrReceiveCallbackRunsInsideAPause)
                                                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(go, new QMouseEvent(QEvent::MouseButtonRelease, centre, go->mapToGlobal(centre),
                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));   // the tick is due, the bytes are there
+    // The bytes are at the port, however late a loaded machine hands them on, and the
+    // tick is due.
+    const int look = ::open(peer.path().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(look, 0);
+    pollfd readable{look, POLLIN, 0};
+    EXPECT_EQ(::poll(&readable, 1, 10000), 1);
+    ::close(look);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
     Delay(0.05);
     EXPECT_TRUE(calls().empty());
@@ -173,7 +175,7 @@ TEST(PauseOnTheEventLoop, NoTickClickOrReceiveCallbackRunsInsideAPause)
         return false;
     };
     EXPECT_TRUE(serial::process_events_until(
-        [&] { return receive_calls > 0 && has(Tick, EVENT_TIMER_TICK) && has(Go, EVENT_COMMIT); }, 2000));
+        [&] { return receive_calls > 0 && has(Tick, EVENT_TIMER_TICK) && has(Go, EVENT_COMMIT); }, 10000));
 
     SetCtrlAttribute(panel, Tick, ATTR_ENABLED, 0);
     CloseCom(port);

@@ -110,7 +110,8 @@ TEST_F(popup_test, PausesAreRecordedAndSleptOnlyWhenAsked)
     Delay(2.0);
     Delay(0.015);
     Delay(0.001);
-    EXPECT_LT(clock::now() - start, std::chrono::milliseconds(500));
+    // Far below the 2 s a sleeping pause would take, whatever a loaded machine adds.
+    EXPECT_LT(clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(s.delays(), (std::vector<double>{2.0, 0.015, 0.001}));
     EXPECT_DOUBLE_EQ(uitest::total_delay(), 2.016);
 

@@ -31,7 +31,8 @@ protected:
         bus.add_processor(5);
     }
 
-    Bytes ask(int address, int id, int timeout_ms = 300)
+    // Long enough for a loaded machine; an answer ends the wait at once.
+    Bytes ask(int address, int id, int timeout_ms = 5000)
     {
         line.write(query_frame(address, id));
         return line.read_frame(timeout_ms);
@@ -48,7 +49,7 @@ protected:
     {
         const std::size_t before = bus.frame_count();
         line.write(f);
-        ASSERT_TRUE(bus.wait_for_frames(before + 1, 1000));
+        ASSERT_TRUE(bus.wait_for_frames(before + 1, 10000));
     }
 
     Bus bus;
@@ -172,7 +173,11 @@ TEST_F(Sim_Bus, InjectsSpoiledAnswers)
         f.corruption = c.corruption;
         f.times = 1;
         bus.inject(5, f);
-        const Bytes spoiled = ask(5, Input_Volume_Id, 100);
+        // A short answer never fills the read: it is read once the bus has sent it.
+        const std::size_t before = bus.frame_count();
+        line.write(query_frame(5, Input_Volume_Id));
+        ASSERT_TRUE(bus.wait_for_frames(before + 1, 10000));
+        const Bytes spoiled = line.read_frame(100);
         ASSERT_EQ(spoiled.size(), c.length) << int(c.corruption);
         EXPECT_EQ(spoiled[std::size_t(c.byte)], c.value) << int(c.corruption);
         EXPECT_EQ(ask_code(5, Input_Volume_Id), 900u) << "times 1: the next answer is good";
@@ -204,7 +209,7 @@ TEST_F(Sim_Bus, InjectsLostAnswersOutOfRangeCodesAndStrayBytes)
     stray.bytes = {0x11, 0x22};
     bus.inject(5, stray);
     line.write(query_frame(5, Input_Volume_Id));
-    const Bytes got = line.read(22, 300);
+    const Bytes got = line.read(22, 5000);
     ASSERT_EQ(got.size(), 22u);
     EXPECT_EQ(got[0], 0x11);
     EXPECT_EQ(got[1], 0x22);
@@ -214,7 +219,7 @@ TEST_F(Sim_Bus, InjectsLostAnswersOutOfRangeCodesAndStrayBytes)
 TEST_F(Sim_Bus, SendsUnaskedBytesOnRequest)
 {
     bus.send_unasked({0x52, 0x00, 0x0A});
-    EXPECT_EQ(line.read(3, 300), (Bytes{0x52, 0x00, 0x0A}));
+    EXPECT_EQ(line.read(3, 5000), (Bytes{0x52, 0x00, 0x0A}));
     EXPECT_EQ(bus.frame_count(), 0u);
 }
 
@@ -267,7 +272,7 @@ TEST(Sim_Bus_Device, ServesAGivenSerialDevice)
         const Frame_Bytes q = query_frame(9, Input_Volume_Id);
         ASSERT_EQ(::write(master, q.data(), q.size()), 20);
         Bytes got;
-        for (int i = 0; i < 100 && got.size() < 20; ++i) {
+        for (int i = 0; i < 1000 && got.size() < 20; ++i) {
             pollfd p{master, POLLIN, 0};
             if (::poll(&p, 1, 10) > 0) {
                 uint8_t buf[64];
@@ -292,11 +297,13 @@ TEST(Sim_Bus_Clients, WhatAClientLeftOnTheLineDoesNotReachTheNext)
         ASSERT_TRUE(first.ok());
         EXPECT_GT(first.flood(query_frame(5, Input_Volume_Id)), 20000u) << "the line took little";
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Opened before the bus has seen the close, the port would be the first client's
+    // reopened, which keeps its line.
+    ASSERT_TRUE(bus.wait_for_clients_gone(1, 10000));
     bus.set_code(5, Input_Volume_Id, 1234);   // any stale answer still says 900
     Raw_Line next(bus.port_path());
     next.write(query_frame(5, Input_Volume_Id));
-    EXPECT_EQ(next.read_frame(1000), bytes_of(value_frame(5, Input_Volume_Id, 1234)));
+    EXPECT_EQ(next.read_frame(5000), bytes_of(value_frame(5, Input_Volume_Id, 1234)));
     EXPECT_TRUE(next.read(1, 100).empty()) << "one query, one answer";
 }
 
