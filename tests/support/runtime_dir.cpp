@@ -1,7 +1,7 @@
-// Linked into every test program. Qt makes $TMPDIR/runtime-<user> for a program started
-// without XDG_RUNTIME_DIR (as CI, cron and runuser start one) and leaves it there: a
-// test program started so, and every program it starts, gets a runtime directory of
-// its own instead, removed as it ends.
+// Linked into every test and benchmark program. Qt makes $TMPDIR/runtime-<user> for a
+// program started without XDG_RUNTIME_DIR (as CI, cron and runuser start one) and leaves
+// it there: a test or benchmark program started so, and every program it starts, gets
+// a runtime directory of its own instead, removed as it ends.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
