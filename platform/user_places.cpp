@@ -102,16 +102,20 @@ bool same_file(const struct stat &a, const struct stat &b)
 // The byte the ready mark locks; flock and these record locks never meet.
 struct flock ready_mark(short type)
 {
+    return record_lock(type, 1);
+}
+
+}  // namespace
+
+struct flock record_lock(short type, off_t length)
+{
     struct flock lk;
     std::memset(&lk, 0, sizeof lk);
     lk.l_type = type;
     lk.l_whence = SEEK_SET;
-    lk.l_start = 0;
-    lk.l_len = 1;
+    lk.l_len = length;
     return lk;
 }
-
-}  // namespace
 
 bool is_ours_alone(const struct stat &st)
 {
@@ -140,10 +144,12 @@ std::vector<std::string> find_places(const Roots &r)
 
 std::vector<std::string> take_places(const Roots &r, std::string *error)
 {
+    std::vector<std::string> taken;
     for (const std::string &dir : place_candidates(r))
-        take_place(dir);
-    if (std::vector<std::string> found = find_places(r); !found.empty())
-        return found;
+        if (take_place(dir))
+            taken.push_back(dir);
+    if (!taken.empty())
+        return taken;
     std::string why;
     if (!make_fixed_place(r, &why)) {
         const std::string pattern = r.tmp + "/" + made_prefix() + "XXXXXX";

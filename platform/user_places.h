@@ -20,6 +20,7 @@
 #pragma once
 
 #include <chrono>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -59,6 +60,9 @@ bool put_aside(const std::string &path, std::string *aside = nullptr);
 // each other end on the same file: O_EXCL makes one, the others open it. -1 (errno
 // set) when it cannot be had.
 int open_file_closed_to_others(const std::string &path, int access);
+
+// A record lock (fcntl, F_OFD_*) from the file's start over `length` bytes, 0 the whole file.
+struct flock record_lock(short type, off_t length = 0);
 
 // Whether path still names the file open as fd (not put aside meanwhile).
 bool names_file(const std::string &path, int fd);

@@ -88,19 +88,10 @@ std::string entry_path(const std::string &dir, int com)
 // How long a publisher waits for another to take its number before it gives up.
 constexpr std::chrono::seconds publish_turn_wait{3};
 
-struct flock whole_file_lock()
-{
-    struct flock lk;
-    std::memset(&lk, 0, sizeof lk);
-    lk.l_type = F_WRLCK;
-    lk.l_whence = SEEK_SET;
-    return lk;
-}
-
 // A published entry counts only while its publisher holds the lock on it.
 bool entry_is_live(int fd)
 {
-    struct flock lk = whole_file_lock();
+    struct flock lk = record_lock(F_WRLCK);
     if (::fcntl(fd, F_OFD_GETLK, &lk) != 0)
         return false;
     return lk.l_type != F_UNLCK;
@@ -353,7 +344,7 @@ Published_Port::Published_Port(const std::string &device, int com)
             error_ = "cannot create " + path + ": " + std::strerror(errno);
             continue;
         }
-        struct flock lk = whole_file_lock();
+        struct flock lk = record_lock(F_WRLCK);
         if (::fcntl(fd, F_OFD_SETLK, &lk) != 0) {
             error_ = "COM" + std::to_string(n) + " is published by another simulator";
             ::close(fd);
